@@ -1,0 +1,50 @@
+# korvell_wine_test(NAME name SOURCES ... [LIBS ...] [STANDINS] [DISPLAY] [ACP 936|default]
+#                   [TIMEOUT s] [LABELS ...])
+# Builds a GoogleTest program and registers it with CTest, run by the Wine launcher in a
+# prefix of its own. STANDINS starts the local OCR and web-service stand-ins for it, DISPLAY
+# gives it an Xvfb display.
+set(KORVELL_WINE_RUNNER ${CMAKE_SOURCE_DIR}/tests/harness/run_wine.py)
+set(KORVELL_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
+set(KORVELL_WINE_WORK ${CMAKE_BINARY_DIR}/wine-runs)
+
+function(korvell_add_wine_run name program)
+  cmake_parse_arguments(RUN "STANDINS;DISPLAY" "ACP;TIMEOUT" "LABELS;ARGS" ${ARGN})
+  set(options --template ${KORVELL_WINE_TEMPLATE} --work-root ${KORVELL_WINE_WORK}
+              --artifacts ${CMAKE_BINARY_DIR}/artifacts/${name})
+  if(RUN_STANDINS)
+    list(APPEND options --standins)
+  endif()
+  if(RUN_DISPLAY)
+    list(APPEND options --display)
+  endif()
+  if(RUN_ACP)
+    list(APPEND options --acp ${RUN_ACP})
+  endif()
+  if(NOT RUN_TIMEOUT)
+    set(RUN_TIMEOUT 300)
+  endif()
+  add_test(NAME ${name}
+    COMMAND python3 ${KORVELL_WINE_RUNNER} ${options} --timeout ${RUN_TIMEOUT} -- ${program} ${RUN_ARGS})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_template
+    TIMEOUT ${RUN_TIMEOUT} LABELS "wine;${RUN_LABELS}")
+endfunction()
+
+function(korvell_wine_test)
+  cmake_parse_arguments(T "STANDINS;DISPLAY" "NAME;ACP;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} korvell_test_support deps::gtest)
+  korvell_warnings(${T_NAME})
+  set(flags)
+  foreach(flag STANDINS DISPLAY)
+    if(T_${flag})
+      list(APPEND flags ${flag})
+    endif()
+  endforeach()
+  if(T_ACP)
+    list(APPEND flags ACP ${T_ACP})
+  endif()
+  if(T_TIMEOUT)
+    list(APPEND flags TIMEOUT ${T_TIMEOUT})
+  endif()
+  korvell_add_wine_run(${T_NAME} $<TARGET_FILE:${T_NAME}> ${flags} LABELS ${T_LABELS})
+endfunction()

@@ -1,0 +1,138 @@
+#include "TextConvert.h"
+
+#include <windows.h>
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// GBK. Used for every narrow text of the program, whatever the system's ANSI code page is,
+// so that Chinese text survives on non-Chinese systems too.
+constexpr UINT kNarrowCodePage = 936;
+
+// Converts a terminated wide text; stops at the first NUL like the platform call with -1.
+// Returns false when the platform call fails or had to use its default character.
+bool FromWide(UINT codePage, const std::wstring& text, std::string& out, bool refuseDefaultChar) {
+    out.clear();
+    // UTF-8 takes no default-character arguments at all.
+    const bool askDefault = refuseDefaultChar && codePage != CP_UTF8;
+    BOOL usedDefault = FALSE;
+    int size = WideCharToMultiByte(codePage, 0, text.c_str(), -1, nullptr, 0, nullptr,
+                                   askDefault ? &usedDefault : nullptr);
+    if (size <= 0 || (askDefault && usedDefault)) return false;
+    std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
+    usedDefault = FALSE;
+    if (WideCharToMultiByte(codePage, 0, text.c_str(), -1, buffer.data(), size, nullptr,
+                            askDefault ? &usedDefault : nullptr) <= 0 ||
+        (askDefault && usedDefault)) {
+        return false;
+    }
+    out.assign(buffer.data());
+    return true;
+}
+
+bool ToWide(UINT codePage, DWORD flags, const std::string& text, std::wstring& out) {
+    out.clear();
+    int size = MultiByteToWideChar(codePage, flags, text.c_str(), -1, nullptr, 0);
+    if (size <= 0) return false;
+    std::vector<wchar_t> buffer(static_cast<size_t>(size) + 1, L'\0');
+    if (MultiByteToWideChar(codePage, flags, text.c_str(), -1, buffer.data(), size) <= 0) return false;
+    out.assign(buffer.data());
+    return true;
+}
+
+bool IsStreamSpace(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r';
+}
+
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+}  // namespace
+
+std::string WideToUtf8(const std::wstring& text) {
+    std::string out;
+    FromWide(CP_UTF8, text, out, false);
+    return out;
+}
+
+std::string WideToAnsi(const std::wstring& text) {
+    std::string out;
+    return FromWide(kNarrowCodePage, text, out, true) ? out : std::string();
+}
+
+std::wstring AnsiToWide(const std::string& text) {
+    std::wstring out;
+    return ToWide(kNarrowCodePage, MB_ERR_INVALID_CHARS, text, out) ? out : std::wstring();
+}
+
+std::string AnsiToUtf8(const std::string& text) {
+    std::wstring wide;
+    ToWide(kNarrowCodePage, 0, text, wide);
+    return WideToUtf8(wide);
+}
+
+std::string Utf8ToAnsi(const std::string& text) {
+    std::wstring wide;
+    ToWide(CP_UTF8, 0, text, wide);
+    std::string out;
+    FromWide(kNarrowCodePage, wide, out, false);
+    return out;
+}
+
+std::wstring Int64ToWString(std::int64_t value) {
+    // Own digits: the C runtime's "%lld" is not dependable on every Windows.
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    wchar_t digits[24];
+    size_t pos = sizeof(digits) / sizeof(digits[0]);
+    digits[--pos] = L'\0';
+    do {
+        digits[--pos] = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) digits[--pos] = L'-';
+    return std::wstring(digits + pos);
+}
+
+int StringToInt(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && IsStreamSpace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || !IsDigit(static_cast<unsigned char>(text[i]))) return 0;
+    // Accumulate as a negative number: its range reaches INT_MIN.
+    long long value = 0;
+    bool overflow = false;
+    for (; i < text.size() && IsDigit(static_cast<unsigned char>(text[i])); ++i) {
+        if (!overflow) {
+            value = value * 10 - (text[i] - '0');
+            overflow = value < static_cast<long long>(INT_MIN) - 1;
+        }
+    }
+    if (negative) return overflow || value < INT_MIN ? INT_MIN : static_cast<int>(value);
+    return overflow || -value > INT_MAX ? INT_MAX : static_cast<int>(-value);
+}
+
+float WStringToFloat(const std::wstring& text) {
+    size_t i = 0;
+    while (i < text.size() && IsStreamSpace(text[i])) ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) number += static_cast<char>(text[i++]);
+    size_t mantissaDigits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i, ++mantissaDigits) number += static_cast<char>(text[i]);
+    if (i < text.size() && text[i] == L'.') {
+        number += '.';
+        for (++i; i < text.size() && IsDigit(text[i]); ++i, ++mantissaDigits) number += static_cast<char>(text[i]);
+    }
+    if (mantissaDigits == 0) return 0.0f;
+    if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
+        size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == L'+' || text[j] == L'-')) exponent += static_cast<char>(text[j++]);
+        size_t exponentDigits = 0;
+        for (; j < text.size() && IsDigit(text[j]); ++j, ++exponentDigits) exponent += static_cast<char>(text[j]);
+        if (exponentDigits > 0) number += exponent;
+    }
+    return std::strtof(number.c_str(), nullptr);
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "TextConvert.h"
+
+namespace {
+
+// 中文 in GBK and in UTF-8.
+const std::string kGbkZhongWen = "\xD6\xD0\xCE\xC4";
+const std::string kUtf8ZhongWen = "\xE4\xB8\xAD\xE6\x96\x87";
+const std::wstring kZhongWen = L"\x4E2D\x6587";
+
+TEST(WideToAnsi, ConvertsChineseAndAsciiToGbk) {
+    EXPECT_EQ(WideToAnsi(kZhongWen + L"ab1"), kGbkZhongWen + "ab1");
+    EXPECT_EQ(WideToAnsi(L""), "");
+}
+
+TEST(WideToAnsi, TextWithAnyCharacterOutsideGbkGivesNothing) {
+    // An emoji (a surrogate pair) and a Thai letter: GBK has neither.
+    EXPECT_EQ(WideToAnsi(kZhongWen + L"\xD83D\xDE00"), "");
+    EXPECT_EQ(WideToAnsi(L"abc\x0E01"), "");
+}
+
+TEST(AnsiToWide, ConvertsGbkAndRefusesBrokenSequences) {
+    EXPECT_EQ(AnsiToWide(kGbkZhongWen + "x"), kZhongWen + L"x");
+    EXPECT_EQ(AnsiToWide(""), L"");
+    // A lead byte without its trail byte at the end.
+    EXPECT_EQ(AnsiToWide("abc\x81"), L"");
+    EXPECT_EQ(AnsiToWide(kGbkZhongWen + "\xFE"), L"");
+}
+
+TEST(AnsiToWide, RoundTripsEveryGbkText) {
+    const std::wstring samples[] = {L"", L"plain ascii", kZhongWen, L"\x7B2C\x4E00\x884C 12.5%",
+                                    L"\x3000\xFF01\x00B7\x2014"};
+    for (const auto& text : samples) {
+        EXPECT_EQ(AnsiToWide(WideToAnsi(text)), text);
+    }
+}
+
+TEST(TextConversions, StopAtTheFirstNul) {
+    EXPECT_EQ(WideToUtf8(std::wstring(L"ab\0cd", 5)), "ab");
+    EXPECT_EQ(WideToAnsi(std::wstring(L"ab\0cd", 5)), "ab");
+    EXPECT_EQ(AnsiToWide(std::string("ab\0cd", 5)), L"ab");
+    EXPECT_EQ(AnsiToUtf8(std::string("ab\0cd", 5)), "ab");
+    EXPECT_EQ(Utf8ToAnsi(std::string("ab\0cd", 5)), "ab");
+}
+
+TEST(WideToUtf8, KeepsEverythingButUnpairedSurrogates) {
+    EXPECT_EQ(WideToUtf8(kZhongWen), kUtf8ZhongWen);
+    EXPECT_EQ(WideToUtf8(L"\xD83D\xDE00"), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(WideToUtf8(L"a\xD800z"), "a\xEF\xBF\xBDz");
+    EXPECT_EQ(WideToUtf8(L""), "");
+}
+
+// Whatever the system's ANSI code page, narrow text is GBK throughout: recognised texts and
+// user names keep their Chinese characters.
+TEST(Utf8AndNarrow, ConvertThroughGbk) {
+    EXPECT_EQ(Utf8ToAnsi(kUtf8ZhongWen), kGbkZhongWen);
+    EXPECT_EQ(AnsiToUtf8(kGbkZhongWen), kUtf8ZhongWen);
+    EXPECT_EQ(AnsiToWide(Utf8ToAnsi(kUtf8ZhongWen + "-x")), kZhongWen + L"-x");
+    EXPECT_EQ(Utf8ToAnsi(""), "");
+    EXPECT_EQ(AnsiToUtf8(""), "");
+}
+
+TEST(Utf8AndNarrow, NeverFailOnBadInput) {
+    // Invalid UTF-8 and characters GBK lacks become replacements, never an empty text.
+    EXPECT_FALSE(Utf8ToAnsi("\xFF\xFE" "abc").empty());
+    EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80" "a").back(), 'a');
+    EXPECT_FALSE(AnsiToUtf8("abc\x81").empty());
+    EXPECT_EQ(AnsiToUtf8("abc\x81").substr(0, 3), "abc");
+}
+
+TEST(Int64ToWString, FormatsDecimal) {
+    const struct {
+        std::int64_t value;
+        const wchar_t* text;
+    } cases[] = {
+        {0, L"0"},
+        {7, L"7"},
+        {-42, L"-42"},
+        {1234567890123LL, L"1234567890123"},
+        {INT64_MAX, L"9223372036854775807"},
+        {INT64_MIN, L"-9223372036854775808"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Int64ToWString(c.value), c.text) << c.text;
+}
+
+TEST(StringToInt, ReadsLikeAStreamExtraction) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"", 0},
+        {"   ", 0},
+        {"  42", 42},
+        {"-7", -7},
+        {"+15", 15},
+        {"12abc", 12},
+        {"0x1F", 0},
+        {"abc", 0},
+        {"- 5", 0},
+        {"\t\n 3 4", 3},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"99999999999", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-99999999999", INT_MIN},
+        {"000123", 123},
+        {"99999999999999999999999999999", INT_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringToInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(WStringToFloat, ReadsLikeAStreamExtraction) {
+    const struct {
+        const wchar_t* text;
+        float value;
+    } cases[] = {
+        {L"", 0.0f},
+        {L"1", 1.0f},
+        {L"0", 0.0f},
+        {L"  -2.25", -2.25f},
+        {L"2.5e1", 25.0f},
+        {L"1.5E-1x", 0.15f},
+        {L"3e", 3.0f},
+        {L".5", 0.5f},
+        {L".", 0.0f},
+        {L"a", 0.0f},
+        {L"1,5", 1.0f},
+        {L"7abc", 7.0f},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(WStringToFloat(c.text), c.value) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Runs one Windows test program under wine64 in a throw-away Wine prefix and home folder,
+optionally with the local stand-in services and a virtual display.
+
+  run_wine.py --template DIR [--standins] [--display] [--acp 936|default]
+              [--timeout S] [--keep] -- PROGRAM [ARGS...]
+  run_wine.py --make-template DIR
+
+The prefix is a hard-linked copy of a template made once per build (a fresh prefix takes
+seconds; the copy takes milliseconds). Registry files are copied, since Wine rewrites them."""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+
+WINE64 = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "wineserver"
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def base_environment(prefix, home, acp):
+    env = {k: v for k, v in os.environ.items()
+           if k.lower() not in ("http_proxy", "https_proxy", "all_proxy", "ftp_proxy", "no_proxy")}
+    env.update({
+        "WINEPREFIX": prefix,
+        "HOME": home,
+        "WINEDEBUG": env.get("KORVELL_WINEDEBUG", "-all"),
+        "WINEDLLOVERRIDES": "mscoree,mshtml=",
+        "WINELOADER": WINE64,
+        "NO_PROXY": "localhost,127.0.0.1",
+        "no_proxy": "localhost,127.0.0.1",
+    })
+    env.pop("DISPLAY", None)
+    env.pop("LC_ALL", None)
+    env.pop("LANG", None)
+    if acp == "936":
+        # Wine takes its ANSI code page from the locale; no host locale is needed.
+        env["LC_ALL"] = "zh_CN.UTF-8"
+    else:
+        env["LC_ALL"] = "C.UTF-8"
+    return env
+
+
+def make_template(folder):
+    marker = os.path.join(folder, ".ready")
+    if os.path.exists(marker):
+        return 0
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    home = os.path.join(folder, "home")
+    prefix = os.path.join(folder, "prefix")
+    os.makedirs(home)
+    env = base_environment(prefix, home, "936")
+    subprocess.run([WINE64, "wineboot", "-i"], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([WINESERVER, "-w"], env=env, check=True)
+    open(marker, "w").close()
+    return 0
+
+
+def clone_prefix(template, prefix, home):
+    shutil.copytree(os.path.join(template, "prefix"), prefix, symlinks=True, copy_function=os.link)
+    for name in os.listdir(prefix):
+        if name.endswith(".reg"):
+            path = os.path.join(prefix, name)
+            os.unlink(path)
+            shutil.copyfile(os.path.join(template, "prefix", name), path)
+    # The user's shell folders point at the template's home: point them at this run's.
+    users = os.path.join(prefix, "drive_c", "users")
+    for user in os.listdir(users):
+        folder = os.path.join(users, user)
+        for entry in os.listdir(folder):
+            path = os.path.join(folder, entry)
+            if os.path.islink(path) and not os.readlink(path).startswith(prefix):
+                os.unlink(path)
+                os.symlink(home, path)
+
+
+class Display:
+    """An Xvfb of its own, on the first free display number."""
+
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+def run(args):
+    program = os.path.abspath(args.command[0])
+    work = tempfile.mkdtemp(prefix="wine-", dir=args.work_root)
+    prefix, home = os.path.join(work, "prefix"), os.path.join(work, "home")
+    os.makedirs(home)
+    clone_prefix(args.template, prefix, home)
+    env = base_environment(prefix, home, args.acp)
+    env["KORVELL_TEST_WORK"] = windows_path(work)
+    env["KORVELL_TEST_WORK_UNIX"] = work
+    if args.artifacts:
+        os.makedirs(args.artifacts, exist_ok=True)
+        env["KORVELL_TEST_ARTIFACTS"] = windows_path(args.artifacts)
+    stack = display = None
+    status = 1
+    try:
+        if args.standins:
+            from standins.stack import StandinStack
+            stack = StandinStack(os.path.join(args.work_root, "certs"), windows_path).start()
+            env.update(stack.environment())
+        if args.display:
+            display = Display()
+            env["DISPLAY"] = display.name
+        command = [WINE64, program] + args.command[1:]
+        child = subprocess.Popen(command, env=env, cwd=os.path.dirname(program), start_new_session=True)
+        try:
+            status = child.wait(timeout=args.timeout)
+        except subprocess.TimeoutExpired:
+            print("run_wine: %s did not finish within %d s" % (program, args.timeout), file=sys.stderr)
+            os.killpg(child.pid, signal.SIGKILL)
+            child.wait()
+            status = 124
+    finally:
+        subprocess.run([WINESERVER, "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if stack:
+            stack.stop()
+        if display:
+            display.stop()
+        if status == 0 and not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            print("run_wine: work folder kept: %s" % work, file=sys.stderr)
+    return status
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--make-template")
+    parser.add_argument("--template")
+    parser.add_argument("--work-root", default=tempfile.gettempdir())
+    parser.add_argument("--artifacts")
+    parser.add_argument("--standins", action="store_true")
+    parser.add_argument("--display", action="store_true")
+    parser.add_argument("--acp", choices=("936", "default"), default="936")
+    parser.add_argument("--timeout", type=int, default=300)
+    parser.add_argument("--keep", action="store_true")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    if args.make_template:
+        return make_template(args.make_template)
+    if args.command and args.command[0] == "--":
+        args.command = args.command[1:]
+    if not args.template or not args.command:
+        parser.error("--template and a program are required")
+    os.makedirs(args.work_root, exist_ok=True)
+    return run(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

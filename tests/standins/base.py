@@ -1,0 +1,217 @@
+"""Shared machinery of the local stand-in services: a request log, per-route scripts of
+answers, and the fault modes the clients must survive."""
+import json
+import socket
+import struct
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import urlsplit
+
+
+class Answer:
+    """One scripted answer. `fault` is one of None, "reset" (close the connection without a
+    reply), "cut" (announce more bytes than are sent, then close) or "hang" (say nothing until
+    the server stops or `hang_seconds` pass)."""
+
+    def __init__(self, status=200, body=b"", content_type="application/json; charset=utf-8",
+                 fault=None, delay=0.0, chunked=False, chunks=1, chunk_delay=0.0,
+                 hang_seconds=30.0, headers=None):
+        self.status = status
+        self.body = body if isinstance(body, bytes) else body.encode("utf-8")
+        self.content_type = content_type
+        self.fault = fault
+        self.delay = delay
+        self.chunked = chunked
+        self.chunks = max(1, chunks)
+        self.chunk_delay = chunk_delay
+        self.hang_seconds = hang_seconds
+        self.headers = headers or {}
+
+    @classmethod
+    def from_spec(cls, spec):
+        """Builds an answer from its JSON form, as the control interface receives it:
+        {"status": 200, "json": {...} | "body": "text" | "size": N, "fault": ..., ...}."""
+        spec = dict(spec)
+        if "json" in spec:
+            body = json.dumps(spec.pop("json"), ensure_ascii=False).encode("utf-8")
+        elif "size" in spec:
+            body = pattern_bytes(spec.pop("size"))
+        else:
+            body = spec.pop("body", "").encode("utf-8")
+        return cls(body=body, **spec)
+
+    @classmethod
+    def json(cls, value, status=200):
+        return cls(status=status, body=json.dumps(value, ensure_ascii=False).encode("utf-8"))
+
+
+def pattern_bytes(size):
+    """Deterministic bytes that tests can recompute: byte i is i * 31 + 7 modulo 251."""
+    return bytes((i * 31 + 7) % 251 for i in range(size))
+
+
+class Service:
+    """State of one stand-in: the log of raw requests and the scripted answers per route."""
+
+    def __init__(self, name):
+        self.name = name
+        self.lock = threading.Lock()
+        self.log = []
+        self.scripts = {}
+        self.stopping = threading.Event()
+
+    def reset(self):
+        with self.lock:
+            self.log.clear()
+            self.scripts.clear()
+        self.on_reset()
+
+    def on_reset(self):
+        pass
+
+    def configure(self, settings):
+        pass
+
+    def script(self, route, answers):
+        with self.lock:
+            self.scripts.setdefault(route, []).extend(answers)
+
+    def next_scripted(self, route):
+        with self.lock:
+            queue = self.scripts.get(route)
+            return queue.pop(0) if queue else None
+
+    def record(self, entry):
+        with self.lock:
+            self.log.append(entry)
+
+    def log_entries(self):
+        with self.lock:
+            return list(self.log)
+
+    def route_of(self, handler):
+        raise NotImplementedError
+
+    def default_answer(self, route, handler):
+        raise NotImplementedError
+
+    def answer(self, handler):
+        route = self.route_of(handler)
+        scripted = self.next_scripted(route)
+        return scripted if scripted is not None else self.default_answer(route, handler)
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "StandIn/1"
+
+    def log_message(self, *args):
+        pass
+
+    def handle_one(self):
+        body = b""
+        length = self.headers.get("Content-Length")
+        if length:
+            body = self.rfile.read(int(length))
+        parts = urlsplit(self.path)
+        service = self.server.service
+        self.request_body = body
+        service.record({
+            "method": self.command,
+            "target": self.path,
+            "path": parts.path,
+            "query": parts.query,
+            "headers": {k: v for k, v in self.headers.items()},
+            "body": body.decode("latin-1"),
+        })
+        self.send_answer(service.answer(self))
+
+    do_GET = handle_one
+    do_POST = handle_one
+
+    def send_answer(self, answer):
+        if answer.delay:
+            time.sleep(answer.delay)
+        if answer.fault == "reset":
+            # SO_LINGER with a zero timeout makes close() send a reset.
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.close_connection = True
+            self.connection.close()
+            return
+        if answer.fault == "hang":
+            self.server.service.stopping.wait(answer.hang_seconds)
+            self.close_connection = True
+            return
+        self.send_response(answer.status)
+        self.send_header("Content-Type", answer.content_type)
+        for key, value in answer.headers.items():
+            self.send_header(key, value)
+        body = answer.body
+        if answer.fault == "cut":
+            self.send_header("Content-Length", str(len(body) + 1000))
+            self.end_headers()
+            self.wfile.write(body[: len(body) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        if answer.chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            for piece in split(body, answer.chunks):
+                if piece:
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                    self.wfile.flush()
+                if answer.chunk_delay:
+                    time.sleep(answer.chunk_delay)
+            self.wfile.write(b"0\r\n\r\n")
+        else:
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            pieces = split(body, answer.chunks)
+            for piece in pieces:
+                self.wfile.write(piece)
+                self.wfile.flush()
+                if answer.chunk_delay:
+                    time.sleep(answer.chunk_delay)
+
+
+def split(data, count):
+    size = max(1, -(-len(data) // count))
+    return [data[i:i + size] for i in range(0, len(data), size)] or [b""]
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, service, ssl_context=None, host="127.0.0.1"):
+        super().__init__((host, 0), Handler)
+        self.service = service
+        self.ssl_context = ssl_context
+
+    def get_request(self):
+        sock, address = self.socket.accept()
+        if self.ssl_context is not None:
+            # The handshake runs on the handler's thread, so a client that stalls in it
+            # cannot hold up the accept loop.
+            sock = self.ssl_context.wrap_socket(sock, server_side=True, do_handshake_on_connect=False)
+        return sock, address
+
+    def handle_error(self, request, client_address):
+        # Refused certificates and reset connections are what the fault tests provoke.
+        pass
+
+    @property
+    def port(self):
+        return self.server_address[1]
+
+    def start(self):
+        thread = threading.Thread(target=self.serve_forever, name=self.service.name, daemon=True)
+        thread.start()
+        return self
+
+    def stop(self):
+        self.service.stopping.set()
+        self.shutdown()
+        self.server_close()

@@ -1,0 +1,88 @@
+#include "StandinControl.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+#include "TestEnv.h"
+
+namespace standin {
+namespace {
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+std::string ControlUrl(const std::string& path) { return testenv::Get("KORVELL_STANDIN_CONTROL") + path; }
+
+bool Post(const std::string& path, const Json::Value& payload) {
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    std::string body = Json::writeString(writer, payload);
+    Reply reply = Fetch(ControlUrl(path), "", &body);
+    return reply.curlCode == CURLE_OK && reply.status == 200;
+}
+
+}  // namespace
+
+std::string OcrBaseUrl() { return testenv::Get("KORVELL_OCR_BASE"); }
+std::string OcrCaBundle() { return testenv::Get("KORVELL_OCR_CA"); }
+std::string OcrCaDer() { return testenv::Get("KORVELL_OCR_CA_DER"); }
+std::string WrongCaBundle() { return testenv::Get("KORVELL_WRONG_CA"); }
+std::string WebHost() { return testenv::Get("KORVELL_WEB_HOST"); }
+
+Reply Fetch(const std::string& url, const std::string& caBundle, const std::string* postBody) {
+    Reply reply;
+    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl) return reply;
+    std::unique_ptr<curl_slist, ListDeleter> headers(curl_slist_append(nullptr, "Content-Type: application/json"));
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, 20000L);
+    curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "*");
+    if (!caBundle.empty()) curl_easy_setopt(curl.get(), CURLOPT_CAINFO, caBundle.c_str());
+    if (postBody) {
+        curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, postBody->c_str());
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size()));
+    }
+    reply.curlCode = curl_easy_perform(curl.get());
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &reply.status);
+    return reply;
+}
+
+bool Reset() { return Post("/reset", Json::Value(Json::objectValue)); }
+
+bool Script(const std::string& service, const std::string& route, const Json::Value& answers) {
+    return Post("/script/" + service + "/" + route, answers);
+}
+
+bool Configure(const std::string& service, const Json::Value& settings) {
+    return Post("/configure/" + service, settings);
+}
+
+bool PutFile(const std::string& name, const Json::Value& answer) { return Post("/file/" + name, answer); }
+
+Json::Value Log(const std::string& service) {
+    Reply reply = Fetch(ControlUrl("/log/" + service));
+    Json::Value log;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    if (reply.curlCode != CURLE_OK ||
+        !reader->parse(reply.body.data(), reply.body.data() + reply.body.size(), &log, &errors)) {
+        return Json::Value(Json::arrayValue);
+    }
+    return log;
+}
+
+}  // namespace standin

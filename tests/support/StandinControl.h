@@ -1,0 +1,33 @@
+#pragma once
+// Steering of the local stand-in services from a test: scripted answers, settings, files to
+// download, and the log of the raw requests they received.
+#include <json/json.h>
+
+#include <string>
+
+namespace standin {
+
+std::string OcrBaseUrl();    // "https://localhost:PORT"
+std::string OcrCaBundle();   // the test CA (PEM), a Windows path
+std::string OcrCaDer();      // the same CA in DER form
+std::string WrongCaBundle(); // a CA that did not sign the stand-in's certificate
+std::string WebHost();       // "localhost:PORT"
+
+// All of these return false when the control interface refused or could not be reached.
+bool Reset();
+// answers: one answer spec or an array of them, e.g. {"json": {...}} or {"fault": "reset"}.
+bool Script(const std::string& service, const std::string& route, const Json::Value& answers);
+bool Configure(const std::string& service, const Json::Value& settings);
+bool PutFile(const std::string& name, const Json::Value& answer);
+// The requests the service received, oldest first: method, target, path, query, headers, body.
+Json::Value Log(const std::string& service);
+
+// A plain GET or POST for tests of the stand-ins themselves; returns the libcurl code.
+struct Reply {
+    int curlCode = -1;
+    long status = 0;
+    std::string body;
+};
+Reply Fetch(const std::string& url, const std::string& caBundle = "", const std::string* postBody = nullptr);
+
+}  // namespace standin
