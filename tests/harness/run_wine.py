@@ -7,7 +7,9 @@ optionally with the local stand-in services and a virtual display.
   run_wine.py --make-template DIR
 
 The prefix is a hard-linked copy of a template made once per build (a fresh prefix takes
-seconds; the copy takes milliseconds). Registry files are copied, since Wine rewrites them."""
+seconds; the copy takes milliseconds). Registry files are copied, since Wine rewrites them.
+The program runs from a folder of the run's own; with the stand-ins, the section "service" of
+its config.ini points it at them."""
 import argparse
 import os
 import shutil
@@ -105,9 +107,28 @@ class Display:
         self.process.wait()
 
 
+def stage_program(program, folder):
+    """Links the program and the modules beside it into a folder of the run's own, so that
+    files the program keeps beside itself (config.ini and the like) are private to the run."""
+    os.makedirs(folder)
+    source = os.path.dirname(program)
+    for name in os.listdir(source):
+        if name.lower().endswith((".exe", ".dll")):
+            os.link(os.path.join(source, name), os.path.join(folder, name))
+    return os.path.join(folder, os.path.basename(program))
+
+
+def write_service_settings(folder, environment):
+    with open(os.path.join(folder, "config.ini"), "w", newline="\r\n") as ini:
+        ini.write("[service]\n")
+        ini.write("ocr_base_url=%s\n" % environment["KORVELL_OCR_BASE"])
+        ini.write("ocr_ca_bundle=%s\n" % environment["KORVELL_OCR_CA"])
+        ini.write("web_host=%s\n" % environment["KORVELL_WEB_HOST"])
+
+
 def run(args):
-    program = os.path.abspath(args.command[0])
     work = tempfile.mkdtemp(prefix="wine-", dir=args.work_root)
+    program = stage_program(os.path.abspath(args.command[0]), os.path.join(work, "program"))
     prefix, home = os.path.join(work, "prefix"), os.path.join(work, "home")
     os.makedirs(home)
     clone_prefix(args.template, prefix, home)
@@ -124,6 +145,7 @@ def run(args):
             from standins.stack import StandinStack
             stack = StandinStack(os.path.join(args.work_root, "certs"), windows_path).start()
             env.update(stack.environment())
+            write_service_settings(os.path.dirname(program), env)
         if args.display:
             display = Display()
             env["DISPLAY"] = display.name
