@@ -184,6 +184,10 @@ def main():
     parser.add_argument("--keep", action="store_true")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
+    # Wine wants absolute paths for its prefix.
+    for name in ("make_template", "template", "work_root", "artifacts"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     if args.make_template:
         return make_template(args.make_template)
     if args.command and args.command[0] == "--":
