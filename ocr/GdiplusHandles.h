@@ -34,8 +34,6 @@ using GpImagePtr = std::unique_ptr<Gdiplus::GpImage, GpImageDeleter>;
 using GpGraphicsPtr = std::unique_ptr<Gdiplus::GpGraphics, GpGraphicsDeleter>;
 
 // The picture in the file, or nothing when GDI+ cannot decode it.
-inline GpImagePtr LoadGpImage(const wchar_t* path) {
-    Gdiplus::GpImage* image = nullptr;
-    if (Gdiplus::DllExports::GdipLoadImageFromFile(path, &image) != Gdiplus::Ok) return GpImagePtr();
-    return GpImagePtr(image);
-}
+GpImagePtr LoadGpImage(const wchar_t* path);
+// The class identifier of the first image encoder whose MIME type is exactly mimeType.
+bool FindImageEncoder(const wchar_t* mimeType, CLSID& clsid);

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cwchar>
 #include <fstream>
 #include <memory>
-#include <vector>
 
 #include "GdiplusHandles.h"
 #include "TextConvert.h"
@@ -42,7 +40,8 @@ bool SaveAsJpeg(Gdiplus::GpImage* image, const std::wstring& target, const CLSID
     return GdipSaveImageToFile(image, target.c_str(), &encoder, nullptr) == Gdiplus::Ok;
 }
 
-// "" when the folder's path cannot be had.
+}  // namespace
+
 std::wstring PreparedPicturePath() {
     wchar_t folder[MAX_PATH] = {};
     const DWORD length = GetTempPathW(MAX_PATH, folder);
@@ -50,23 +49,7 @@ std::wstring PreparedPicturePath() {
     return std::wstring(folder, length) + kPreparedPictureName;
 }
 
-}  // namespace
-
-bool GetJpegEncoderClsid(CLSID& clsid) {
-    UINT count = 0;
-    UINT size = 0;
-    if (GdipGetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
-    std::vector<unsigned long long> buffer((size + sizeof(unsigned long long) - 1) / sizeof(unsigned long long));
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (GdipGetImageEncoders(count, size, encoders) != Gdiplus::Ok) return false;
-    for (UINT i = 0; i < count; ++i) {
-        if (encoders[i].MimeType && std::wcscmp(encoders[i].MimeType, L"image/jpeg") == 0) {
-            clsid = encoders[i].Clsid;
-            return true;
-        }
-    }
-    return false;
-}
+bool GetJpegEncoderClsid(CLSID& clsid) { return FindImageEncoder(L"image/jpeg", clsid); }
 
 bool SaveScaledJpeg(const std::wstring& source, const std::wstring& target, unsigned width, unsigned height) {
     GpImagePtr image = LoadGpImage(source.c_str());

@@ -15,6 +15,8 @@ constexpr int kImageUnusable = 3;     // cannot be decoded, or its size cannot m
 
 // Name of the prepared picture in the user's temporary folder.
 extern const wchar_t kPreparedPictureName[];
+// Its full path; "" when the temporary folder's path cannot be had.
+std::wstring PreparedPicturePath();
 
 // path: code page 936. bytes is replaced only when the result is 0. The prepared picture is
 // deleted once its bytes have been read (it often shows an ID or bank card).
