@@ -5,13 +5,49 @@
 #include "CurlHandles.h"
 #include "WinInetPost.h"
 
+namespace {
+
+// Bytes that travel unescaped: A-Z, a-z, 0-9, "-", ".", "_", "~" (the unreserved characters).
+struct UnreservedTable {
+    bool keep[256] = {};
+    UnreservedTable() {
+        for (int c = 0; c < 256; ++c) {
+            keep[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '.' || c == '_' || c == '~';
+        }
+    }
+};
+const UnreservedTable kUnreserved;
+
+// Writes what curl_escape writes (every other byte as "%" and two upper-case hexadecimal
+// digits), in one pass into room sized beforehand: a picture's base64 text runs to megabytes.
+void AppendEscaped(const std::string& text, std::string& target) {
+    static const char kHex[] = "0123456789ABCDEF";
+    size_t escaped = 0;
+    for (unsigned char c : text) escaped += kUnreserved.keep[c] ? 0 : 1;
+    const size_t start = target.size();
+    target.resize(start + text.size() + 2 * escaped);
+    char* out = &target[start];
+    for (unsigned char c : text) {
+        if (kUnreserved.keep[c]) {
+            *out++ = static_cast<char>(c);
+        } else {
+            *out++ = '%';
+            *out++ = kHex[c >> 4];
+            *out++ = kHex[c & 15];
+        }
+    }
+}
+
+}  // namespace
+
 void EncodeFormParams(const ParamMap& params, std::string& target) {
     target.clear();
     for (const auto& pair : params) {
-        CurlText key(curl_escape(pair.first.data(), static_cast<int>(pair.first.size())));
-        CurlText value(curl_escape(pair.second.data(), static_cast<int>(pair.second.size())));
-        if (!key || !value) throw std::bad_alloc();
-        target.append(key.get()).append("=").append(value.get()).append("&");
+        AppendEscaped(pair.first, target);
+        target.push_back('=');
+        AppendEscaped(pair.second, target);
+        target.push_back('&');
     }
 }
 

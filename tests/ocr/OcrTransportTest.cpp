@@ -33,6 +33,16 @@ TEST(OcrFormEncoding, PairsInKeyOrderEachFollowedByAmpersand) {
     }
 }
 
+TEST(OcrFormEncoding, EveryByteEscapedAsLibcurlEscapesIt) {
+    std::string all;
+    for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+    CurlText escaped(curl_escape(all.data(), static_cast<int>(all.size())));
+    ASSERT_TRUE(escaped);
+    std::string encoded;
+    EncodeFormParams({{all, all}}, encoded);
+    EXPECT_EQ(encoded, std::string(escaped.get()) + "=" + escaped.get() + "&");
+}
+
 TEST(OcrFormEncoding, QueryJoinsWithQuestionMarkOrAmpersand) {
     const struct {
         std::string url;
