@@ -4,7 +4,6 @@
 #include <wincrypt.h>
 
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -108,15 +107,6 @@ Json::Value JsonAnswer(const Json::Value& body) {
     Json::Value answer;
     answer["json"] = body;
     return answer;
-}
-
-Json::Value ParseJson(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-    return value;
 }
 
 }  // namespace ocrtest

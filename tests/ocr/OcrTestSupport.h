@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ServiceSettings.h"
+#include "StandinControl.h"
 
 namespace ocrtest {
 
@@ -31,6 +32,6 @@ std::string WorkPath(const std::wstring& name);
 
 // One answer spec for the stand-in's scripts.
 Json::Value JsonAnswer(const Json::Value& body);
-Json::Value ParseJson(const std::string& text);
+using standin::ParseJson;
 
 }  // namespace ocrtest
