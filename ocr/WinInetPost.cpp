@@ -20,6 +20,7 @@ constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNEC
                                 INTERNET_FLAG_READ_PREFETCH | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH |
                                 INTERNET_FLAG_RESTRICTED_ZONE | INTERNET_FLAG_CACHE_IF_NET_FAIL |
                                 INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP | INTERNET_FLAG_NO_UI;
+static_assert((kRequestFlags | INTERNET_FLAG_SECURE) == 0x80FF8200, "request flags of an https fallback");
 
 bool ParsePort(const std::string& text, unsigned short& port) {
     if (text.empty() || text.size() > 5) return false;
