@@ -22,8 +22,13 @@ struct IdCardResult {
     int backStatus = kImageOther;
 };
 
+// The three keys of a bank card's fields, in code page 936.
+constexpr char kBankNameKey[] = "\xD2\xF8\xD0\xD0\xC3\xFB";      // 银行名, converted
+constexpr char kBankCardNumberKey[] = "\xBF\xA8\xBA\xC5";          // 卡号, as received
+constexpr char kBankValidDateKey[] = "\xD3\xD0\xD0\xA7\xC6\xDA";  // 有效期, as received, "" for "NO VALID"
+
 struct BankCardResult {
-    ParamMap fields;  // "银行名", "卡号", "有效期" (code page 936 keys)
+    ParamMap fields;  // kBankNameKey, kBankCardNumberKey, kBankValidDateKey
 };
 
 // Driving licence, vehicle licence and business licence.

@@ -72,17 +72,19 @@ bool Configure(const std::string& service, const Json::Value& settings) {
 
 bool PutFile(const std::string& name, const Json::Value& answer) { return Post("/file/" + name, answer); }
 
-Json::Value Log(const std::string& service) {
-    Reply reply = Fetch(ControlUrl("/log/" + service));
-    Json::Value log;
+Json::Value ParseJson(const std::string& text) {
+    Json::Value value;
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    if (reply.curlCode != CURLE_OK ||
-        !reader->parse(reply.body.data(), reply.body.data() + reply.body.size(), &log, &errors)) {
-        return Json::Value(Json::arrayValue);
-    }
-    return log;
+    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors)) return Json::Value();
+    return value;
+}
+
+Json::Value Log(const std::string& service) {
+    Reply reply = Fetch(ControlUrl("/log/" + service));
+    Json::Value log = reply.curlCode == CURLE_OK ? ParseJson(reply.body) : Json::Value();
+    return log.isArray() ? log : Json::Value(Json::arrayValue);
 }
 
 }  // namespace standin

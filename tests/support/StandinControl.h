@@ -21,6 +21,8 @@ bool Configure(const std::string& service, const Json::Value& settings);
 bool PutFile(const std::string& name, const Json::Value& answer);
 // The requests the service received, oldest first: method, target, path, query, headers, body.
 Json::Value Log(const std::string& service);
+// The value of a JSON text; null when it does not parse.
+Json::Value ParseJson(const std::string& text);
 
 // A plain GET or POST for tests of the stand-ins themselves; returns the libcurl code.
 struct Reply {

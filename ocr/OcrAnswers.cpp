@@ -1,0 +1,130 @@
+#include "OcrAnswers.h"
+
+#include "JsonRead.h"
+#include "TextConvert.h"
+
+namespace {
+
+std::string Converted(const Json::Value& value) { return Utf8ToAnsi(ReadText(value)); }
+
+// Each member of "words_result": key = its name, value = its "words", both converted.
+void ReadWordsMembers(const Json::Value& answer, ParamMap& fields) {
+    const Json::Value& words = Member(answer, "words_result");
+    if (!words.isObject()) return;
+    for (const std::string& name : words.getMemberNames()) {
+        fields[Utf8ToAnsi(name)] = Converted(Member(words[name], "words"));
+    }
+}
+
+// The row that an entry of a goods column names, or nothing when its number is out of range.
+InvoiceRow* RowOf(const Json::Value& entry, InvoiceResult& result) {
+    const int row = StringToInt(ReadText(Member(entry, "row")));
+    if (row < 1 || static_cast<size_t>(row) > result.rows.size()) return nullptr;
+    return &result.rows[static_cast<size_t>(row) - 1];
+}
+
+}  // namespace
+
+bool IsFailedAnswer(const Json::Value& answer, int& code) {
+    const int transportCode = ReadInt(Member(answer, "curl_error_code"));
+    if (transportCode != 0) {
+        code = -transportCode;
+        return true;
+    }
+    const std::string errorCode = ReadText(Member(answer, "error_code"));
+    if (errorCode.empty()) return false;
+    code = StringToInt(errorCode);
+    return true;
+}
+
+ImageStatus ImageStatusFromText(const std::string& status) {
+    static const struct {
+        const char* text;
+        ImageStatus status;
+    } kStatuses[] = {
+        {"normal", kImageNormal},   {"reversed_side", kImageReversedSide}, {"non_idcard", kImageNonIdCard},
+        {"blurred", kImageBlurred}, {"over_exposure", kImageOverExposure},
+    };
+    for (const auto& entry : kStatuses) {
+        if (status == entry.text) return entry.status;
+    }
+    return kImageOther;
+}
+
+void ReadGeneralAnswer(const Json::Value& answer, std::string& text) {
+    // The array's own length counts, not the "words_result_num" sent beside it.
+    const Json::Value& lines = Member(answer, "words_result");
+    if (!lines.isArray()) return;
+    for (const Json::Value& line : lines) {
+        text.append(Converted(Member(line, "words"))).append("\n");
+    }
+}
+
+void ReadIdCardAnswer(const Json::Value& answer, bool back, IdCardResult& result) {
+    const Json::Value& status = Member(answer, "image_status");
+    const ImageStatus side = ImageStatusFromText(status.isNull() ? "unknown" : ReadText(status));
+    (back ? result.backStatus : result.frontStatus) = side;
+    ReadWordsMembers(answer, result.fields);
+}
+
+void ReadBankCardAnswer(const Json::Value& answer, BankCardResult& result) {
+    const Json::Value& card = Member(answer, "result");
+    result.fields[kBankNameKey] = Converted(Member(card, "bank_name"));
+    result.fields[kBankCardNumberKey] = ReadText(Member(card, "bank_card_number"));
+    std::string& validDate = result.fields[kBankValidDateKey];
+    validDate = ReadText(Member(card, "valid_date"));
+    if (validDate == "NO VALID") validDate.clear();
+}
+
+void ReadLicenseAnswer(const Json::Value& answer, LicenseResult& result) { ReadWordsMembers(answer, result.fields); }
+
+void ReadInvoiceAnswer(const Json::Value& answer, InvoiceResult& result) {
+    const Json::Value& words = Member(answer, "words_result");
+    auto converted = [&words](const char* key) { return Converted(Member(words, key)); };
+    auto received = [&words](const char* key) { return ReadText(Member(words, key)); };
+    result.invoiceType = converted("InvoiceType");
+    result.invoiceCode = received("InvoiceCode");
+    result.invoiceNum = received("InvoiceNum");
+    result.invoiceDate = converted("InvoiceDate");
+    result.totalAmount = received("TotalAmount");
+    result.totalTax = received("TotalTax");
+    result.amountInWords = converted("AmountInWords");
+    result.amountInFigures = received("AmountInFiguers");  // the service's own spelling
+    result.checkCode = received("CheckCode");
+    result.payee = converted("Payee");
+    result.checker = converted("Checker");
+    result.noteDrawer = converted("NoteDrawer");
+    result.sellerName = converted("SellerName");
+    result.sellerRegisterNum = received("SellerRegisterNum");
+    result.sellerAddress = converted("SellerAddress");
+    result.sellerBank = converted("SellerBank");
+    result.remarks = converted("Remarks");
+    result.purchaserName = converted("PurchaserName");
+    result.purchaserRegisterNum = received("PurchaserRegisterNum");
+    result.purchaserAddress = converted("PurchaserAddress");
+    result.purchaserBank = converted("PurchaserBank");
+    result.password = converted("Password");
+
+    // A goods column that is not an array counts as absent.
+    const Json::Value& names = Member(words, "CommodityName");
+    if (!names.isArray() || names.empty()) return;
+    const Json::ArrayIndex count = names.size();
+    result.rows.resize(result.rows.size() + count);
+    static const struct {
+        const char* key;
+        std::string InvoiceRow::*field;
+    } kColumns[] = {
+        {"CommodityType", &InvoiceRow::type},       {"CommodityUnit", &InvoiceRow::unit},
+        {"CommodityNum", &InvoiceRow::num},         {"CommodityPrice", &InvoiceRow::price},
+        {"CommodityAmount", &InvoiceRow::amount},   {"CommodityTaxRate", &InvoiceRow::taxRate},
+        {"CommodityTax", &InvoiceRow::tax},
+    };
+    for (Json::ArrayIndex i = 0; i < count; ++i) {
+        if (InvoiceRow* row = RowOf(names[i], result)) row->name = Converted(Member(names[i], "word"));
+        for (const auto& column : kColumns) {
+            const Json::Value& entry = Element(Member(words, column.key), i);
+            if (entry.isNull()) continue;
+            if (InvoiceRow* row = RowOf(entry, result)) row->*column.field = Converted(Member(entry, "word"));
+        }
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Helpers of the OCR client tests: trust in the stand-in's CA for WinINet, pictures made with
+// GDI+, and small file helpers.
+#include <json/json.h>
+
+#include <string>
+
+#include "ServiceSettings.h"
+#include "StandinControl.h"
+
+namespace ocrtest {
+
+// Adds the stand-in's test CA to the prefix's LocalMachine "Root" store, where WinINet
+// looks for it. Returns false when that failed.
+bool TrustStandinCaForWinInet();
+
+// The stand-in's address with its CA, as config.ini beside the program gives them.
+ServiceSettings StandinSettings();
+
+enum class PictureKind { Bmp, Png, Jpeg };
+// Writes a picture of the given size: a photo-like pattern with noise when photo is true,
+// a page of dark strokes on white otherwise. False when GDI+ could not write it.
+bool MakePicture(const std::wstring& path, PictureKind kind, unsigned width, unsigned height, bool photo = false);
+// The decoded size of a picture file; 0 x 0 when it cannot be decoded.
+bool PictureSize(const std::wstring& path, unsigned& width, unsigned& height);
+
+std::string ReadBytes(const std::wstring& path);
+bool WriteBytes(const std::wstring& path, const std::string& bytes);
+bool FileExists(const std::wstring& path);
+// A path inside the run's scratch folder, in code page 936.
+std::string WorkPath(const std::wstring& name);
+
+// One answer spec for the stand-in's scripts.
+Json::Value JsonAnswer(const Json::Value& body);
+using standin::ParseJson;
+
+}  // namespace ocrtest
