@@ -15,12 +15,12 @@ void RecordingAction::OnResponse(Http::Task* task) {
     completion.url = task->Url().ToString();
     completion.thread = std::this_thread::get_id();
     completion.at = std::chrono::steady_clock::now();
+    if (afterResponse) afterResponse(task);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         completions_.push_back(completion);
     }
     changed_.notify_all();
-    if (afterResponse) afterResponse(task);
 }
 
 int RecordingAction::OnProgress(double totalTime, double dltotal, double dlnow, double, double,

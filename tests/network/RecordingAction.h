@@ -43,7 +43,7 @@ public:
     int OnProgress(double totalTime, double dltotal, double dlnow, double ultotal, double ulnow,
                    Http::Task* task) override;
 
-    // Runs inside OnResponse, after the completion was recorded (e.g. to queue more).
+    // Runs inside OnResponse before the completion counts for WaitFor (e.g. to queue more).
     std::function<void(Http::Task*)> afterResponse;
 
     // True when at least `count` completions arrived within the timeout.
