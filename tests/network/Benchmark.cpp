@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CurlHandles.h"
 #include "StandinControl.h"
 
 namespace {
@@ -66,30 +67,29 @@ size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 // size as the router's, waiting with curl_multi_wait.
 double RunPlain(int count) {
     const auto start = Clock::now();
-    CURLM* multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 9L);
-    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 9L);
+    Http::detail::MultiHandle multi(curl_multi_init());
+    curl_multi_setopt(multi.get(), CURLMOPT_MAXCONNECTS, 9L);
+    curl_multi_setopt(multi.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, 9L);
     const std::string base = "http://" + standin::WebHost() + "/index.php?";
+    std::vector<Http::detail::EasyHandle> transfers;
     for (int n = 0; n < count; ++n) {
-        CURL* easy = curl_easy_init();
+        transfers.emplace_back(curl_easy_init());
+        CURL* easy = transfers.back().get();
         curl_easy_setopt(easy, CURLOPT_URL, (base + Query(n)).c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
-        curl_multi_add_handle(multi, easy);
+        curl_multi_add_handle(multi.get(), easy);
     }
     int running = 1, failed = 0;
     while (running) {
-        curl_multi_perform(multi, &running);
+        curl_multi_perform(multi.get(), &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             if (message->data.result != CURLE_OK) ++failed;
-            CURL* easy = message->easy_handle;
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            curl_multi_remove_handle(multi.get(), message->easy_handle);
         }
-        if (running) curl_multi_wait(multi, nullptr, 0, 100, nullptr);
+        if (running) curl_multi_wait(multi.get(), nullptr, 0, 100, nullptr);
     }
-    curl_multi_cleanup(multi);
     if (failed) std::printf("plain: %d failed\n", failed);
     return std::chrono::duration<double>(Clock::now() - start).count();
 }

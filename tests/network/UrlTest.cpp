@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
-namespace {
+#include "CurlHandles.h"
 
-struct EasyCleanup {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
+namespace {
 
 class UrlText : public ::testing::Test {
 protected:
@@ -20,7 +17,7 @@ protected:
         url.Escape(curl_.get());
         return url.ToString();
     }
-    std::unique_ptr<CURL, EasyCleanup> curl_{curl_easy_init()};
+    Http::detail::EasyHandle curl_{curl_easy_init()};
 };
 
 TEST_F(UrlText, PartsGiveSchemeHostPathAndSortedEscapedQuery) {
