@@ -72,6 +72,9 @@ TEST(FontLookup, FindsFacesByEveryNameTheyAreListedUnder) {
         {"TimesNewRomanPSMT-Roman", "times.ttf", 0},
         {"WenQuanYi Micro Hei", "wqy-microhei.ttc", 0},
         {"WenQuanYiMicroHeiMono", "wqy-microhei.ttc", 1},  // second face of the collection
+        {"TrioTwo", "trio.ttc", 1},
+        {"Trio Three", "trio.ttc", 2},
+        {"DuoOne", "duo.ttc", 0},  // listed before the nameless face that ends its collection
         {Gbk(L"\x5B8B\x4F53"), "simsun.ttf", 0},  // Chinese family, asked for in GBK
         {Gbk(L"\x6587\x6CC9\x9A5B\x7B49\x5BEC\x5FAE\x7C73\x9ED1"), "wqy-microhei.ttc", 1},
         {"DroidSansFallback", "DroidSansFallback.ttf", 0},  // beside the program
@@ -114,13 +117,16 @@ TEST(FontLookup, StandardFontsKeepExactMetricsAndUseCoreFontsOtherwise) {
     }
 }
 
-TEST(FontLookup, UnknownNamesFailWithTheirName) {
-    font_probe probe;
-    probe_system_font("NoSuchFont", 0, &probe);
-    EXPECT_FALSE(probe.gotFont);
-    EXPECT_STREQ(probe.error, "couldn't find system font 'NoSuchFont'");
-    // A name table that a broken file could not give is simply not there; the scan went on.
-    EXPECT_EQ(std::string(probe.warnings).find("loading"), std::string::npos);
+TEST(FontLookup, UnlistedNamesFailWithTheirName) {
+    // DuoThree follows a face without a 'name' table in its collection.
+    const char* const names[] = {"NoSuchFont", "DuoThree"};
+    for (const char* name : names) {
+        font_probe probe;
+        probe_system_font(name, 0, &probe);
+        EXPECT_FALSE(probe.gotFont) << name;
+        EXPECT_EQ(std::string(probe.error), std::string("couldn't find system font '") + name + "'");
+        EXPECT_EQ(std::string(probe.warnings).find("loading"), std::string::npos) << name;
+    }
 }
 
 TEST(FontLookup, CjkFontsByNameThenByCollectionThenTheFallback) {

@@ -76,10 +76,11 @@ def checksum(block):
     return sum(struct.unpack(">%dI" % (len(block) // 4), block)) & 0xFFFFFFFF
 
 
-def sfnt(tables):
+def sfnt(tables, base=0):
+    """One font file's bytes; base: where they start in the file (table offsets are absolute)."""
     tags = sorted(tables)
     header = struct.pack(">IHHHH", 0x00010000, len(tags), 0, 0, 0)
-    offset = 12 + 16 * len(tags)
+    offset = base + 12 + 16 * len(tags)
     records, body = b"", b""
     for tag in tags:
         block = tables[tag]
@@ -98,19 +99,42 @@ def name_table(names):
     return struct.pack(">HHH", 0, len(names), 6 + len(records)) + records + storage
 
 
-def renamed_font(source, out, postscript, family, style="Regular", chinese_family=None, face_offset=None):
+def renamed_tables(source, postscript, family, style="Regular", chinese_family=None, face_offset=None):
+    """The tables of a font with a new 'name' table; without a family, with none at all."""
     with open(source, "rb") as f:
         data = f.read()
     offset = 0 if face_offset is None else struct.unpack_from(">I", data, 12 + 4 * face_offset)[0]
     tables = sfnt_tables(data, offset)
+    del tables[b"name"]
+    if family is None:
+        return tables
     names = [(0x0409, 1, family), (0x0409, 2, style)]
     if postscript:
         names.append((0x0409, 6, postscript))
     if chinese_family:
         names.append((0x0804, 1, chinese_family))
     tables[b"name"] = name_table(names)
+    return tables
+
+
+def renamed_font(source, out, *args, **kwargs):
     with open(out, "wb") as f:
-        f.write(sfnt(tables))
+        f.write(sfnt(renamed_tables(source, *args, **kwargs)))
+
+
+def collection(out, faces):
+    """A TrueType collection of the given faces' tables."""
+    header_size = 12 + 4 * len(faces)
+    blobs, offsets, position = [], [], header_size
+    for tables in faces:
+        blob = sfnt(tables, position)
+        blob += b"\0" * (-len(blob) % 4)
+        offsets.append(position)
+        blobs.append(blob)
+        position += len(blob)
+    with open(out, "wb") as f:
+        f.write(b"ttcf" + struct.pack(">II", 0x00010000, len(faces)))
+        f.write(b"".join(struct.pack(">I", o) for o in offsets) + b"".join(blobs))
 
 
 def make_fonts(out):
@@ -126,6 +150,12 @@ def make_fonts(out):
                  chinese_family="\u5b8b\u4f53", face_offset=0)
     renamed_font(DEJAVU, os.path.join(fonts, "kaiti_gb2312.ttf"), "KaiTi_GB2312", "KaiTi_GB2312")
     shutil.copyfile(WQY, os.path.join(fonts, "wqy-microhei.ttc"))
+    collection(os.path.join(fonts, "trio.ttc"),
+               [renamed_tables(DEJAVU, "Trio" + part, "Trio " + part) for part in ("One", "Two", "Three")])
+    # The face without a 'name' table ends the collection: the third face is not listed.
+    collection(os.path.join(fonts, "duo.ttc"),
+               [renamed_tables(DEJAVU, "DuoOne", "Duo One"), renamed_tables(DEJAVU, None, None),
+                renamed_tables(DEJAVU, "DuoThree", "Duo Three")])
     with open(os.path.join(fonts, "broken.ttf"), "wb") as f:
         f.write(b"\0\1\0\0" + b"\xff" * 40)
     with open(os.path.join(fonts, "huge-count.ttc"), "wb") as f:
