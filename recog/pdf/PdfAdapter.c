@@ -82,31 +82,27 @@ void pdf_adapter_drop(pdf_adapter_document *document)
     free(document);
 }
 
-int pdf_adapter_needs_password(pdf_adapter_document *document)
+/* A question about the open document; -1 when it cannot be answered. */
+static int ask_document(pdf_adapter_document *document, int (*question)(fz_context *, fz_document *))
 {
-    int needs = -1;
-    fz_var(needs);
+    int answer = -1;
+    fz_var(answer);
     if (!document->doc)
         return -1;
     fz_try(document->ctx)
-        needs = fz_needs_password(document->ctx, document->doc) ? 1 : 0;
+        answer = question(document->ctx, document->doc);
     fz_catch(document->ctx)
-        needs = -1;
-    return needs;
+        answer = -1;
+    return answer;
 }
 
-int pdf_adapter_count_pages(pdf_adapter_document *document)
+int pdf_adapter_needs_password(pdf_adapter_document *document)
 {
-    int count = -1;
-    fz_var(count);
-    if (!document->doc)
-        return -1;
-    fz_try(document->ctx)
-        count = fz_count_pages(document->ctx, document->doc);
-    fz_catch(document->ctx)
-        count = -1;
-    return count;
+    int needs = ask_document(document, fz_needs_password);
+    return needs < 0 ? -1 : needs != 0;
 }
+
+int pdf_adapter_count_pages(pdf_adapter_document *document) { return ask_document(document, fz_count_pages); }
 
 static fz_irect pixel_box(fz_rect bounds, fz_matrix ctm)
 {

@@ -161,10 +161,8 @@ TEST(FontLookup, ANonEmbeddedChineseFontOfAPdfComesFromTheSystemFonts) {
 // has no Chinese font at all.
 TEST(FontLookup, PageRenderingUsesTheSystemFonts) {
     CPdfDocument document;
-    ASSERT_EQ(document.Open(pdftest::Fixture(L"chinese.pdf")), CPdfDocument::kOpened);
+    ASSERT_TRUE(pdftest::RenderFirstPage(document, L"chinese.pdf"));
     CPdfPage* page = document.page();
-    ASSERT_TRUE(page->Load(0, 1.0f, 1.0f, 0.0f));
-    ASSERT_TRUE(page->Render());
     int width = 0, height = 0;
     unsigned char* plain = render_without_system_fonts(pdftest::FixtureUtf8(L"chinese.pdf").c_str(), &width, &height);
     ASSERT_NE(plain, nullptr);

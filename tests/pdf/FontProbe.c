@@ -49,7 +49,16 @@ static void finish_probe(fz_context *ctx, fz_font *font, font_probe *out)
     fz_drop_context(ctx);
 }
 
-void probe_system_font(const char *name, int needs_exact_metrics, font_probe *out)
+/* One call of either hook, as MuPDF makes it. */
+typedef struct hook_call {
+    const char *name;
+    int cjk;
+    int needsExactMetrics;
+    int ordering;
+    int serif;
+} hook_call;
+
+static void probe_hook(const hook_call *call, font_probe *out)
 {
     fz_context *ctx = new_probe_context(out);
     fz_font *font = NULL;
@@ -57,7 +66,12 @@ void probe_system_font(const char *name, int needs_exact_metrics, font_probe *ou
         return;
     fz_var(font);
     fz_try(ctx)
-        font = LoadSystemFont(ctx, name, 0, 0, needs_exact_metrics);
+    {
+        if (call->cjk)
+            font = LoadSystemCjkFont(ctx, call->name, call->ordering, call->serif);
+        else
+            font = LoadSystemFont(ctx, call->name, 0, 0, call->needsExactMetrics);
+    }
     fz_catch(ctx)
     {
         out->errorRaised = 1;
@@ -66,21 +80,16 @@ void probe_system_font(const char *name, int needs_exact_metrics, font_probe *ou
     finish_probe(ctx, font, out);
 }
 
+void probe_system_font(const char *name, int needs_exact_metrics, font_probe *out)
+{
+    hook_call call = {name, 0, needs_exact_metrics, 0, 0};
+    probe_hook(&call, out);
+}
+
 void probe_system_cjk_font(const char *name, int ordering, int serif, font_probe *out)
 {
-    fz_context *ctx = new_probe_context(out);
-    fz_font *font = NULL;
-    if (!ctx)
-        return;
-    fz_var(font);
-    fz_try(ctx)
-        font = LoadSystemCjkFont(ctx, name, ordering, serif);
-    fz_catch(ctx)
-    {
-        out->errorRaised = 1;
-        strncpy(out->error, fz_caught_message(ctx), sizeof(out->error) - 1);
-    }
-    finish_probe(ctx, font, out);
+    hook_call call = {name, 1, 0, ordering, serif};
+    probe_hook(&call, out);
 }
 
 int probe_pdf_fonts(const char *utf8Path, font_probe *out)

@@ -168,10 +168,8 @@ TEST_F(PdfRender, PagesOutsideTheDocumentFailWithoutHarm) {
 
 TEST_F(PdfRender, PageIsDrawnOnOpaqueWhiteWithDarkText) {
     CPdfDocument document;
-    ASSERT_EQ(document.Open(pdftest::Fixture(L"three-pages.pdf")), CPdfDocument::kOpened);
+    ASSERT_TRUE(pdftest::RenderFirstPage(document, L"three-pages.pdf"));
     CPdfPage* page = document.page();
-    ASSERT_TRUE(page->Load(0, 1.0f, 1.0f, 0.0f));
-    ASSERT_TRUE(page->Render());
     ASSERT_EQ(page->width(), 612);
     ASSERT_EQ(page->height(), 792);
     const unsigned char* pixels = page->samples();

@@ -39,6 +39,11 @@ bool PictureSize(const std::wstring& path, UINT& width, UINT& height) {
     return read;
 }
 
+bool RenderFirstPage(CPdfDocument& document, const std::wstring& name) {
+    return document.Open(Fixture(name)) == CPdfDocument::kOpened && document.page()->Load(0, 1.0f, 1.0f, 0.0f) &&
+           document.page()->Render();
+}
+
 std::wstring NewFolder(const std::wstring& name) {
     std::wstring folder = testenv::WorkDir() + L"\\" + name;
     CreateDirectoryW(folder.c_str(), nullptr);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "PdfDocument.h"
+
 namespace pdftest {
 
 // A file made by make_fixtures.py, as a Windows path.
@@ -13,6 +15,8 @@ std::string FixtureUtf8(const std::wstring& name);
 void StartGdiPlus();
 // Size of a picture file read by GDI+; false when it cannot be read.
 bool PictureSize(const std::wstring& path, UINT& width, UINT& height);
+// Opens a fixture and draws its first page at one pixel per point into document.page().
+bool RenderFirstPage(CPdfDocument& document, const std::wstring& name);
 // A new empty folder inside the test's work folder.
 std::wstring NewFolder(const std::wstring& name);
 
