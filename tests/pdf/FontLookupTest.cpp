@@ -75,6 +75,8 @@ TEST(FontLookup, FindsFacesByEveryNameTheyAreListedUnder) {
         {"TrioTwo", "trio.ttc", 1},
         {"Trio Three", "trio.ttc", 2},
         {"DuoOne", "duo.ttc", 0},  // listed before the nameless face that ends its collection
+        {"Mac Family,Bold", "records.ttf", 0},    // a Macintosh family with its style
+        {"MacFamilyUnicode", "records.ttf", 0},   // a Unicode-platform name
         {Gbk(L"\x5B8B\x4F53"), "simsun.ttf", 0},  // Chinese family, asked for in GBK
         {Gbk(L"\x6587\x6CC9\x9A5B\x7B49\x5BEC\x5FAE\x7C73\x9ED1"), "wqy-microhei.ttc", 1},
         {"DroidSansFallback", "DroidSansFallback.ttf", 0},  // beside the program

@@ -90,11 +90,15 @@ def sfnt(tables, base=0):
 
 
 def name_table(names):
-    """names: (language id, name id, text) triples, Windows Unicode encoding."""
+    """names: (language id, name id, text) triples in Windows Unicode encoding, or
+    (platform, encoding, language id, name id, raw bytes) records as they are."""
     records, storage = b"", b""
-    for language, name_id, text in names:
-        encoded = text.encode("utf-16-be")
-        records += struct.pack(">HHHHHH", 3, 1, language, name_id, len(encoded), len(storage))
+    for name in names:
+        if len(name) == 3:
+            language, name_id, text = name
+            name = (3, 1, language, name_id, text.encode("utf-16-be"))
+        platform, encoding, language, name_id, encoded = name
+        records += struct.pack(">HHHHHH", platform, encoding, language, name_id, len(encoded), len(storage))
         storage += encoded
     return struct.pack(">HHH", 0, len(names), 6 + len(records)) + records + storage
 
@@ -150,6 +154,20 @@ def make_fonts(out):
                  chinese_family="\u5b8b\u4f53", face_offset=0)
     renamed_font(DEJAVU, os.path.join(fonts, "kaiti_gb2312.ttf"), "KaiTi_GB2312", "KaiTi_GB2312")
     shutil.copyfile(WQY, os.path.join(fonts, "wqy-microhei.ttc"))
+    # Name records of other platforms: a Macintosh family is read; records that cannot be decoded
+    # (an unknown platform, odd UTF-16, an overlong Macintosh name) are skipped, not fatal.
+    tables = renamed_tables(DEJAVU, None, None)
+    tables[b"name"] = name_table([
+        (1, 0, 0, 1, b"Mac Family"),
+        (1, 0, 0, 2, b"Bold"),
+        (2, 0, 0x409, 6, b"ISOName"),
+        (3, 1, 0x409, 1, b"\0O\0d\0"),
+        (1, 0, 0, 4, b"x" * 40),
+        (1, 0, 0, 6, b"M" * 200),
+        (0, 3, 0, 6, "MacFamilyUnicode".encode("utf-16-be")),
+    ])
+    with open(os.path.join(fonts, "records.ttf"), "wb") as f:
+        f.write(sfnt(tables))
     collection(os.path.join(fonts, "trio.ttc"),
                [renamed_tables(DEJAVU, "Trio" + part, "Trio " + part) for part in ("One", "Two", "Three")])
     # The face without a 'name' table ends the collection: the third face is not listed.
