@@ -1,0 +1,232 @@
+#include "PdfAdapter.h"
+
+#include <mupdf/fitz.h>
+#include <stdlib.h>
+
+#include "SystemFonts.h"
+
+/* Not declared in MuPDF's public headers. */
+extern fz_document_handler pdf_document_handler;
+
+/* Pixel edges from here on are scaled down, so that no page picture gets too big. */
+#define PAGE_EDGE_LIMIT 4090
+
+struct pdf_adapter_document {
+    fz_context *ctx;
+    fz_document *doc;
+};
+
+struct pdf_adapter_page {
+    fz_context *ctx;
+    fz_page *page;
+    fz_display_list *list;
+    fz_pixmap *pix;
+    fz_matrix ctm;
+    fz_rect bounds; /* the pixel box as floats: the drawing area */
+    fz_irect bbox;
+    fz_cookie cookie;
+    float zoomX, zoomY;
+};
+
+pdf_adapter_document *pdf_adapter_new(int forRendering)
+{
+    pdf_adapter_document *document = (pdf_adapter_document *)calloc(1, sizeof(*document));
+    int registered = 0;
+    if (!document)
+        return NULL;
+    document->ctx = fz_new_context(NULL, NULL, 256u << 20);
+    if (!document->ctx) {
+        free(document);
+        return NULL;
+    }
+    fz_var(document);
+    fz_var(registered);
+    fz_try(document->ctx)
+    {
+        if (forRendering) {
+            fz_set_aa_level(document->ctx, 8);
+            fz_install_load_system_font_funcs(document->ctx, LoadSystemFont, LoadSystemCjkFont, NULL);
+        }
+        fz_register_document_handler(document->ctx, &pdf_document_handler);
+        registered = 1;
+    }
+    fz_catch(document->ctx)
+        registered = 0;
+    if (!registered) {
+        pdf_adapter_drop(document);
+        return NULL;
+    }
+    return document;
+}
+
+int pdf_adapter_open(pdf_adapter_document *document, const char *utf8Path)
+{
+    fz_document *doc = NULL;
+    fz_var(doc);
+    fz_try(document->ctx)
+        doc = fz_open_document(document->ctx, utf8Path);
+    fz_catch(document->ctx)
+        doc = NULL;
+    fz_drop_document(document->ctx, document->doc);
+    document->doc = doc;
+    return doc ? 0 : -1;
+}
+
+void pdf_adapter_drop(pdf_adapter_document *document)
+{
+    if (!document)
+        return;
+    /* Dropping never raises an error. */
+    fz_drop_document(document->ctx, document->doc);
+    fz_drop_context(document->ctx);
+    free(document);
+}
+
+/* A question about the open document; -1 when it cannot be answered. */
+static int ask_document(pdf_adapter_document *document, int (*question)(fz_context *, fz_document *))
+{
+    int answer = -1;
+    fz_var(answer);
+    if (!document->doc)
+        return -1;
+    fz_try(document->ctx)
+        answer = question(document->ctx, document->doc);
+    fz_catch(document->ctx)
+        answer = -1;
+    return answer;
+}
+
+int pdf_adapter_needs_password(pdf_adapter_document *document)
+{
+    int needs = ask_document(document, fz_needs_password);
+    return needs < 0 ? -1 : needs != 0;
+}
+
+int pdf_adapter_count_pages(pdf_adapter_document *document) { return ask_document(document, fz_count_pages); }
+
+static fz_irect pixel_box(fz_rect bounds, fz_matrix ctm)
+{
+    return fz_round_rect(fz_transform_rect(bounds, ctm));
+}
+
+/* The page-to-pixel transform and box, scaled down when an edge reaches the limit. */
+static void set_up_transform(pdf_adapter_page *page, fz_rect pageBounds, float zoomX, float zoomY, float rotation)
+{
+    fz_matrix ctm = fz_rotate(rotation);
+    fz_irect bbox;
+    /* Products in double precision, as the picture sizes of earlier versions were made. */
+    ctm.a = (float)((double)ctm.a * zoomX);
+    ctm.b = (float)((double)ctm.b * zoomX);
+    ctm.c = (float)((double)ctm.c * zoomY);
+    ctm.d = (float)((double)ctm.d * zoomY);
+    bbox = pixel_box(pageBounds, ctm);
+    if (bbox.x1 >= PAGE_EDGE_LIMIT || bbox.y1 >= PAGE_EDGE_LIMIT) {
+        float scale;
+        zoomX = (float)((double)PAGE_EDGE_LIMIT / (double)(float)bbox.x1);
+        zoomY = (float)((double)PAGE_EDGE_LIMIT / (double)(float)bbox.y1);
+        scale = zoomX < zoomY ? zoomX : zoomY;
+        ctm = fz_concat(ctm, fz_scale(scale, scale));
+        bbox = pixel_box(pageBounds, ctm);
+    }
+    page->ctm = ctm;
+    page->bbox = bbox;
+    page->bounds = fz_rect_from_irect(bbox);
+    page->zoomX = zoomX;
+    page->zoomY = zoomY;
+}
+
+pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int pageIndex, float zoomX, float zoomY,
+                                        float rotation)
+{
+    fz_context *ctx = document->ctx;
+    pdf_adapter_page *page;
+    fz_device *dev = NULL;
+    int loaded = 0;
+    if (!document->doc)
+        return NULL;
+    page = (pdf_adapter_page *)calloc(1, sizeof(*page));
+    if (!page)
+        return NULL;
+    page->ctx = ctx;
+    fz_var(page);
+    fz_var(dev);
+    fz_var(loaded);
+    fz_try(ctx)
+    {
+        fz_rect pageBounds;
+        page->page = fz_load_page(ctx, document->doc, pageIndex);
+        pageBounds = fz_bound_page(ctx, page->page);
+        page->list = fz_new_display_list(ctx, pageBounds);
+        dev = fz_new_list_device(ctx, page->list);
+        fz_run_page(ctx, page->page, dev, fz_identity, &page->cookie);
+        fz_close_device(ctx, dev);
+        set_up_transform(page, pageBounds, zoomX, zoomY, rotation);
+        loaded = 1;
+    }
+    fz_always(ctx)
+        fz_drop_device(ctx, dev);
+    fz_catch(ctx)
+        loaded = 0;
+    if (!loaded) {
+        pdf_adapter_release_page(page);
+        return NULL;
+    }
+    return page;
+}
+
+int pdf_adapter_render_page(pdf_adapter_page *page)
+{
+    fz_context *ctx = page->ctx;
+    fz_device *dev = NULL;
+    int rendered = 0;
+    if (page->bbox.x1 <= page->bbox.x0 || page->bbox.y1 <= page->bbox.y0)
+        return -1;
+    fz_drop_pixmap(ctx, page->pix);
+    page->pix = NULL;
+    fz_var(dev);
+    fz_var(rendered);
+    fz_try(ctx)
+    {
+        /* BGR with alpha: four bytes a pixel, the layout of a 32-bit top-down DIB. The pixmap
+           itself keeps the pixels until release: no second copy of a page in memory. */
+        page->pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), page->bbox, NULL, 1);
+        fz_clear_pixmap_with_value(ctx, page->pix, 255);
+        dev = fz_new_draw_device(ctx, fz_identity, page->pix);
+        fz_run_display_list(ctx, page->list, dev, page->ctm, page->bounds, &page->cookie);
+        fz_close_device(ctx, dev);
+        rendered = 1;
+    }
+    fz_always(ctx)
+        fz_drop_device(ctx, dev);
+    fz_catch(ctx)
+        rendered = 0;
+    if (!rendered) {
+        fz_drop_pixmap(ctx, page->pix);
+        page->pix = NULL;
+        return -1;
+    }
+    return 0;
+}
+
+const unsigned char *pdf_adapter_page_samples(const pdf_adapter_page *page)
+{
+    return page->pix ? fz_pixmap_samples(page->ctx, page->pix) : NULL;
+}
+
+int pdf_adapter_page_width(const pdf_adapter_page *page) { return page->bbox.x1 - page->bbox.x0; }
+
+int pdf_adapter_page_height(const pdf_adapter_page *page) { return page->bbox.y1 - page->bbox.y0; }
+
+float pdf_adapter_page_zoom_x(const pdf_adapter_page *page) { return page->zoomX; }
+
+float pdf_adapter_page_zoom_y(const pdf_adapter_page *page) { return page->zoomY; }
+
+void pdf_adapter_release_page(pdf_adapter_page *page)
+{
+    if (!page)
+        return;
+    fz_drop_pixmap(page->ctx, page->pix);
+    fz_drop_display_list(page->ctx, page->list);
+    fz_drop_page(page->ctx, page->page);
+    free(page);
+}

@@ -1,0 +1,42 @@
+#pragma once
+/* The only road into MuPDF for documents: every call runs inside a MuPDF try block, so a damaged
+   file gives an error code here and never ends the process. One document per context, used by
+   one thread. */
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct pdf_adapter_document pdf_adapter_document;
+typedef struct pdf_adapter_page pdf_adapter_page;
+
+/* A context (store limit 256 MiB) with only the PDF handler; a rendering context also gets
+   anti-aliasing level 8 and the system-font hooks. NULL when no context could be made. */
+pdf_adapter_document *pdf_adapter_new(int forRendering);
+/* 0 opened; -1 the document did not open. */
+int pdf_adapter_open(pdf_adapter_document *document, const char *utf8Path);
+/* Closes the document and frees the context; NULL is allowed. */
+void pdf_adapter_drop(pdf_adapter_document *document);
+/* 1 a password is needed, 0 not, -1 on error. */
+int pdf_adapter_needs_password(pdf_adapter_document *document);
+/* Number of pages, -1 on error. */
+int pdf_adapter_count_pages(pdf_adapter_document *document);
+
+/* Loads page pageIndex (from 0) and records it into a display list; sets up the page-to-pixel
+   transform, with both edges x1 and y1 of the pixel box capped below 4090. NULL on error. */
+pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int pageIndex, float zoomX, float zoomY,
+                                        float rotation);
+/* Draws the page on white into BGRA pixels, rows top to bottom; 0 on success, -1 on error. */
+int pdf_adapter_render_page(pdf_adapter_page *page);
+/* The rendered pixels (NULL before a successful render) and their size. */
+const unsigned char *pdf_adapter_page_samples(const pdf_adapter_page *page);
+int pdf_adapter_page_width(const pdf_adapter_page *page);
+int pdf_adapter_page_height(const pdf_adapter_page *page);
+/* Zoom factors after the size cap. */
+float pdf_adapter_page_zoom_x(const pdf_adapter_page *page);
+float pdf_adapter_page_zoom_y(const pdf_adapter_page *page);
+/* Frees pixels, display list and page; NULL is allowed. */
+void pdf_adapter_release_page(pdf_adapter_page *page);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,70 @@
+#pragma once
+// One PDF input drawn page by page: open, then for each page Load, Render, CreateBitmap and
+// Release, and finally Close (or let the destructor close it).
+#include <windows.h>
+
+#include <string>
+
+#include "PdfAdapter.h"
+
+class CPdfPage {
+public:
+    explicit CPdfPage(pdf_adapter_document* document);
+    ~CPdfPage();
+    CPdfPage(const CPdfPage&) = delete;
+    CPdfPage& operator=(const CPdfPage&) = delete;
+
+    // Page index from 0; zoom 1.0 draws one pixel per PDF point. Neither pixel edge (x1, y1)
+    // reaches 4090: a larger page is scaled down, keeping its aspect ratio.
+    bool Load(int pageNumber, float zoomX, float zoomY, float rotation);
+    // Draws the loaded page into samples(): width × height × 4 bytes, blue, green, red, alpha.
+    bool Render();
+    void Release();
+
+    int pageNumber() const { return pageNumber_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    float zoomX() const { return zoomX_; }
+    float zoomY() const { return zoomY_; }
+    float rotation() const { return rotation_; }
+    const unsigned char* samples() const;
+
+private:
+    pdf_adapter_document* document_;
+    pdf_adapter_page* page_ = nullptr;
+    int pageNumber_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    float zoomX_ = 0;
+    float zoomY_ = 0;
+    float rotation_ = 0;
+};
+
+class CPdfDocument {
+public:
+    CPdfDocument() = default;
+    ~CPdfDocument();
+    CPdfDocument(const CPdfDocument&) = delete;
+    CPdfDocument& operator=(const CPdfDocument&) = delete;
+
+    enum OpenResult { kOpened = 0, kNoContext = 1, kNotOpened = 2, kBadPath = 4 };
+    int Open(const std::wstring& path);
+    void Close();
+
+    bool NeedsPassword() const;  // also true when the question itself fails
+    int CountPages() const;      // -1 when the pages cannot be counted
+
+    CPdfPage* page() const { return page_; }
+    // A bitmap compatible with dc holding the rendered page; false (and no bitmap) when the
+    // pixels could not be set.
+    bool CreateBitmap(HDC dc, HBITMAP& bitmap) const;
+
+private:
+    void NewPage();
+
+    pdf_adapter_document* document_ = nullptr;
+    CPdfPage* page_ = nullptr;
+};
+
+// Releases and deletes a page held by pointer.
+void DeletePdfPage(CPdfPage*& page);

@@ -1,0 +1,203 @@
+// PDF inputs to page pictures, with an empty Windows fonts folder (a fresh Wine prefix).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "FontProbe.h"
+#include "JpegEncoder.h"
+#include "PdfDocument.h"
+#include "PdfFile.h"
+#include "PdfPageJpeg.h"
+#include "PdfTestSupport.h"
+#include "TestEnv.h"
+
+namespace {
+
+struct DisplayDc {
+    HDC dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
+    ~DisplayDc() {
+        if (dc) DeleteDC(dc);
+    }
+};
+
+// The page loop as the recognition job runs it: pages in order, the first failure ends the PDF.
+// Returns the number of page pictures saved, -1 when the PDF was not taken.
+int SavePagePictures(const std::wstring& pdf, const std::wstring& folder) {
+    CPdfDocument document;
+    CLSID encoder;
+    int pageCount = 0;
+    if (!OpenPdfForPages(pdf, document, encoder, pageCount)) return -1;
+    DisplayDc display;
+    int saved = 0;
+    for (int page = 1; page <= pageCount; ++page) {
+        if (!RenderPdfPageToJpeg(document, page - 1, display.dc, encoder, PdfPagePicturePath(folder, page))) break;
+        ++saved;
+    }
+    return saved;
+}
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+class PdfRender : public ::testing::Test {
+protected:
+    void SetUp() override { pdftest::StartGdiPlus(); }
+};
+
+TEST_F(PdfRender, FindsTheJpegEncoder) {
+    CLSID encoder = {};
+    EXPECT_GE(FindJpegEncoder(encoder), 0);
+}
+
+TEST_F(PdfRender, ThreePagesGiveThreeNumberedPicturesAtOnePixelPerPoint) {
+    std::wstring folder = pdftest::NewFolder(L"three");
+    ASSERT_EQ(SavePagePictures(pdftest::Fixture(L"three-pages.pdf"), folder), 3);
+    for (int page = 1; page <= 3; ++page) {
+        UINT width = 0, height = 0;
+        std::wstring picture = folder + L"\\" + std::to_wstring(page) + L".jpg";
+        ASSERT_TRUE(pdftest::PictureSize(picture, width, height)) << page;
+        EXPECT_EQ(width, 612u);
+        EXPECT_EQ(height, 792u);
+    }
+    EXPECT_FALSE(FileExists(folder + L"\\4.jpg"));
+}
+
+TEST_F(PdfRender, PdfsThatCannotBeTakenGiveFalseAndNoPictures) {
+    std::wstring empty = testenv::WorkDir() + L"\\empty.pdf";
+    FILE* file = _wfopen(empty.c_str(), L"wb");
+    ASSERT_TRUE(file);
+    fclose(file);
+    const wchar_t* const refused[] = {L"damaged.pdf", L"password.pdf", L"junk-before.pdf", L"missing.pdf"};
+    for (const wchar_t* name : refused) {
+        std::wstring folder = pdftest::NewFolder(std::wstring(L"refused-") + name);
+        EXPECT_EQ(SavePagePictures(pdftest::Fixture(name), folder), -1) << name;
+        EXPECT_FALSE(FileExists(folder + L"\\1.jpg")) << name;
+    }
+    EXPECT_EQ(SavePagePictures(empty, pdftest::NewFolder(L"refused-empty")), -1);
+    EXPECT_EQ(SavePagePictures(L"", pdftest::NewFolder(L"refused-no-path")), -1);
+}
+
+TEST_F(PdfRender, OpenReportsWhyAndThePasswordIsAskedSeparately) {
+    CPdfDocument document;
+    EXPECT_EQ(document.Open(pdftest::Fixture(L"damaged.pdf")), CPdfDocument::kNotOpened);
+    EXPECT_EQ(document.page(), nullptr);
+    EXPECT_EQ(document.Open(pdftest::Fixture(L"missing.pdf")), CPdfDocument::kNotOpened);
+    EXPECT_EQ(document.Open(pdftest::Fixture(L"password.pdf")), CPdfDocument::kOpened);
+    EXPECT_TRUE(document.NeedsPassword());
+    EXPECT_EQ(document.Open(pdftest::Fixture(L"three-pages.pdf")), CPdfDocument::kOpened);
+    EXPECT_FALSE(document.NeedsPassword());
+    EXPECT_EQ(document.CountPages(), 3);
+    document.Close();
+    document.Close();
+    EXPECT_EQ(document.CountPages(), -1);
+}
+
+TEST_F(PdfRender, SignatureAndPdfTests) {
+    std::wstring shortFile = testenv::WorkDir() + L"\\short.pdf";
+    FILE* file = _wfopen(shortFile.c_str(), L"wb");
+    ASSERT_TRUE(file);
+    fputs("%PD", file);
+    fclose(file);
+    const struct {
+        std::wstring path;
+        bool signature;
+        bool pdf;
+    } cases[] = {
+        {pdftest::Fixture(L"three-pages.pdf"), true, true},
+        {pdftest::Fixture(L"damaged.pdf"), true, false},      // "%PDF" but not a PDF
+        {pdftest::Fixture(L"junk-before.pdf"), false, false},  // a PDF after a stray byte
+        {pdftest::Fixture(L"missing.pdf"), false, false},
+        {shortFile, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasPdfSignature(c.path), c.signature) << std::string(c.path.begin(), c.path.end());
+        EXPECT_EQ(IsPdfFile(c.path), c.pdf) << std::string(c.path.begin(), c.path.end());
+    }
+}
+
+TEST_F(PdfRender, LargePagesAreScaledBelowTheEdgeLimitKeepingTheirShape) {
+    const struct {
+        int pageIndex;
+        UINT width, height;
+    } cases[] = {
+        {0, 612, 792},    // 612 x 792 points
+        {1, 4089, 4089},  // just below the limit: unscaled
+        {2, 4090, 2454},  // 5000 x 3000 scaled by 4090 / 5000
+        {3, 2045, 4090},  // 3000 x 6000 scaled by 4090 / 6000
+    };
+    CPdfDocument document;
+    CLSID encoder;
+    int pageCount = 0;
+    ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(L"sizes.pdf"), document, encoder, pageCount));
+    ASSERT_EQ(pageCount, 4);
+    DisplayDc display;
+    std::wstring folder = pdftest::NewFolder(L"sizes");
+    for (const auto& c : cases) {
+        std::wstring picture = PdfPagePicturePath(folder, c.pageIndex + 1);
+        ASSERT_TRUE(RenderPdfPageToJpeg(document, c.pageIndex, display.dc, encoder, picture)) << c.pageIndex;
+        UINT width = 0, height = 0;
+        ASSERT_TRUE(pdftest::PictureSize(picture, width, height));
+        EXPECT_EQ(width, c.width) << c.pageIndex;
+        EXPECT_EQ(height, c.height) << c.pageIndex;
+    }
+}
+
+TEST_F(PdfRender, APageThatCannotBeSavedEndsThePdfAndKeepsEarlierPictures) {
+    std::wstring folder = pdftest::NewFolder(L"save-fails");
+    // A folder where the second picture should go.
+    ASSERT_TRUE(CreateDirectoryW((folder + L"\\2.jpg").c_str(), nullptr));
+    EXPECT_EQ(SavePagePictures(pdftest::Fixture(L"three-pages.pdf"), folder), 1);
+    EXPECT_TRUE(FileExists(folder + L"\\1.jpg"));
+    EXPECT_FALSE(FileExists(folder + L"\\3.jpg"));
+}
+
+TEST_F(PdfRender, PagesOutsideTheDocumentFailWithoutHarm) {
+    CPdfDocument document;
+    CLSID encoder;
+    int pageCount = 0;
+    ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(L"three-pages.pdf"), document, encoder, pageCount));
+    DisplayDc display;
+    std::wstring folder = pdftest::NewFolder(L"outside");
+    EXPECT_FALSE(RenderPdfPageToJpeg(document, 3, display.dc, encoder, PdfPagePicturePath(folder, 4)));
+    EXPECT_FALSE(RenderPdfPageToJpeg(document, -1, display.dc, encoder, PdfPagePicturePath(folder, 0)));
+    // The document is still usable afterwards.
+    EXPECT_TRUE(RenderPdfPageToJpeg(document, 2, display.dc, encoder, PdfPagePicturePath(folder, 3)));
+}
+
+TEST_F(PdfRender, PageIsDrawnOnOpaqueWhiteWithDarkText) {
+    CPdfDocument document;
+    ASSERT_TRUE(pdftest::RenderFirstPage(document, L"three-pages.pdf"));
+    CPdfPage* page = document.page();
+    ASSERT_EQ(page->width(), 612);
+    ASSERT_EQ(page->height(), 792);
+    const unsigned char* pixels = page->samples();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pixels[i], 255) << i;  // top left: white, opaque
+    int dark = 0;
+    for (int i = 0; i < 612 * 792; ++i) dark += pixels[4 * i + 1] < 128 ? 1 : 0;
+    EXPECT_GT(dark, 500);  // the text of the page, near the top
+    page->Release();
+    EXPECT_EQ(page->samples(), nullptr);
+    page->Release();
+}
+
+// A fresh prefix has no fonts: every lookup fails and MuPDF falls back on its own fonts.
+TEST_F(PdfRender, WithoutAnyFontEveryLookupFails) {
+    const char* const names[] = {"Arial", "SimSun", "Helvetica"};
+    for (const char* name : names) {
+        font_probe probe;
+        probe_system_font(name, 0, &probe);
+        EXPECT_FALSE(probe.gotFont) << name;
+        EXPECT_STREQ(probe.error, "fonterror: couldn't find any fonts") << name;
+    }
+    font_probe cjk;
+    probe_system_cjk_font("Song", 1, 1, &cjk);
+    EXPECT_FALSE(cjk.gotFont);
+    EXPECT_TRUE(cjk.errorRaised);
+    // The text still renders.
+    std::wstring folder = pdftest::NewFolder(L"no-fonts");
+    EXPECT_EQ(SavePagePictures(pdftest::Fixture(L"chinese.pdf"), folder), 1);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// Shared by the PDF tests: fixture paths, GDI+ for the test process, picture sizes.
+#include <windows.h>
+
+#include <string>
+
+#include "PdfDocument.h"
+
+namespace pdftest {
+
+// A file made by make_fixtures.py, as a Windows path.
+std::wstring Fixture(const std::wstring& name);
+std::string FixtureUtf8(const std::wstring& name);
+// Starts GDI+ once for the process, as the program does at start-up.
+void StartGdiPlus();
+// Size of a picture file read by GDI+; false when it cannot be read.
+bool PictureSize(const std::wstring& path, UINT& width, UINT& height);
+// Opens a fixture and draws its first page at one pixel per point into document.page().
+bool RenderFirstPage(CPdfDocument& document, const std::wstring& name);
+// A new empty folder inside the test's work folder.
+std::wstring NewFolder(const std::wstring& name);
+
+}  // namespace pdftest

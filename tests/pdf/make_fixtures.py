@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Writes the PDF and font files of the PDF tests into a folder.
+
+  make_fixtures.py OUTPUT_FOLDER
+
+PDFs are made with mutool (Debian's mupdf-tools); fonts are host fonts (fonts-dejavu-core,
+fonts-liberation, fonts-wqy-microhei) given the names of the Windows fonts that PDFs ask for.
+Only their 'name' tables are replaced."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+
+DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+LIBERATION = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
+LIBERATION_BOLD = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"
+WQY = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+
+
+def text_page(width, height, lines, font="Helvetica"):
+    body = ["%%%%MediaBox 0 0 %d %d" % (width, height), "%%%%Font F1 %s" % font]
+    y = height - 40
+    for line in lines:
+        body.append("BT /F1 12 Tf 30 %d Td (%s) Tj ET" % (y, line))
+        y -= 16
+    return "\n".join(body) + "\n"
+
+
+def mutool_create(out, pages, folder):
+    names = []
+    for i, page in enumerate(pages):
+        name = os.path.join(folder, "page-%d.txt" % i)
+        with open(name, "w") as f:
+            f.write(page)
+        names.append(name)
+    subprocess.run(["mutool", "create", "-o", out] + names, check=True)
+    for name in names:
+        os.unlink(name)
+
+
+def make_pdfs(out):
+    lines = ["The quick brown fox jumps over the lazy dog %d." % i for i in range(20)]
+    mutool_create(os.path.join(out, "three-pages.pdf"),
+                  [text_page(612, 792, ["Page %d" % n] + lines) for n in (1, 2, 3)], out)
+    mutool_create(os.path.join(out, "sizes.pdf"),
+                  [text_page(w, h, ["Size %d x %d" % (w, h)]) for w, h in
+                   ((612, 792), (4089, 4089), (5000, 3000), (3000, 6000))], out)
+    mutool_create(os.path.join(out, "bench-100.pdf"),
+                  [text_page(612, 792, ["Page %d" % n] + lines * 2) for n in range(1, 101)], out)
+    # A non-embedded Chinese font of the Adobe-GB1 collection: only the system fonts can draw it.
+    cjk = ("%%MediaBox 0 0 300 120\n%%CJKFont Song zh-Hans H serif\n"
+           "BT /Song 40 Tf 20 40 Td <4e2d658765875b57> Tj ET\n")
+    mutool_create(os.path.join(out, "chinese.pdf"), [cjk], out)
+    subprocess.run(["mutool", "clean", "-E", "aes-128", "-U", "u", "-O", "o",
+                    os.path.join(out, "three-pages.pdf"), os.path.join(out, "password.pdf")], check=True)
+    with open(os.path.join(out, "three-pages.pdf"), "rb") as f:
+        good = f.read()
+    with open(os.path.join(out, "damaged.pdf"), "wb") as f:
+        f.write(b"%PDF-1.4\n" + bytes(range(256)) * 8)
+    with open(os.path.join(out, "junk-before.pdf"), "wb") as f:
+        f.write(b"X" + good)
+
+
+def sfnt_tables(data, offset):
+    count = struct.unpack_from(">H", data, offset + 4)[0]
+    tables = {}
+    for i in range(count):
+        tag, _, start, length = struct.unpack_from(">4sIII", data, offset + 12 + 16 * i)
+        tables[tag] = data[start:start + length]
+    return tables
+
+
+def checksum(block):
+    block += b"\0" * (-len(block) % 4)
+    return sum(struct.unpack(">%dI" % (len(block) // 4), block)) & 0xFFFFFFFF
+
+
+def sfnt(tables, base=0):
+    """One font file's bytes; base: where they start in the file (table offsets are absolute)."""
+    tags = sorted(tables)
+    header = struct.pack(">IHHHH", 0x00010000, len(tags), 0, 0, 0)
+    offset = base + 12 + 16 * len(tags)
+    records, body = b"", b""
+    for tag in tags:
+        block = tables[tag]
+        records += struct.pack(">4sIII", tag, checksum(block), offset + len(body), len(block))
+        body += block + b"\0" * (-len(block) % 4)
+    return header + records + body
+
+
+def name_table(names):
+    """names: (language id, name id, text) triples in Windows Unicode encoding, or
+    (platform, encoding, language id, name id, raw bytes) records as they are."""
+    records, storage = b"", b""
+    for name in names:
+        if len(name) == 3:
+            language, name_id, text = name
+            name = (3, 1, language, name_id, text.encode("utf-16-be"))
+        platform, encoding, language, name_id, encoded = name
+        records += struct.pack(">HHHHHH", platform, encoding, language, name_id, len(encoded), len(storage))
+        storage += encoded
+    return struct.pack(">HHH", 0, len(names), 6 + len(records)) + records + storage
+
+
+def renamed_tables(source, postscript, family, style="Regular", chinese_family=None, face_offset=None):
+    """The tables of a font with a new 'name' table; without a family, with none at all."""
+    with open(source, "rb") as f:
+        data = f.read()
+    offset = 0 if face_offset is None else struct.unpack_from(">I", data, 12 + 4 * face_offset)[0]
+    tables = sfnt_tables(data, offset)
+    del tables[b"name"]
+    if family is None:
+        return tables
+    names = [(0x0409, 1, family), (0x0409, 2, style)]
+    if postscript:
+        names.append((0x0409, 6, postscript))
+    if chinese_family:
+        names.append((0x0804, 1, chinese_family))
+    tables[b"name"] = name_table(names)
+    return tables
+
+
+def renamed_font(source, out, *args, **kwargs):
+    with open(out, "wb") as f:
+        f.write(sfnt(renamed_tables(source, *args, **kwargs)))
+
+
+def collection(out, faces):
+    """A TrueType collection of the given faces' tables."""
+    header_size = 12 + 4 * len(faces)
+    blobs, offsets, position = [], [], header_size
+    for tables in faces:
+        blob = sfnt(tables, position)
+        blob += b"\0" * (-len(blob) % 4)
+        offsets.append(position)
+        blobs.append(blob)
+        position += len(blob)
+    with open(out, "wb") as f:
+        f.write(b"ttcf" + struct.pack(">II", 0x00010000, len(faces)))
+        f.write(b"".join(struct.pack(">I", o) for o in offsets) + b"".join(blobs))
+
+
+def make_fonts(out):
+    fonts = os.path.join(out, "fonts")
+    os.makedirs(fonts, exist_ok=True)
+    renamed_font(LIBERATION, os.path.join(fonts, "arial.ttf"), "ArialMT", "Arial")
+    renamed_font(LIBERATION_BOLD, os.path.join(fonts, "arialbd.ttf"), "Arial-BoldMT", "Arial", "Bold")
+    renamed_font(LIBERATION, os.path.join(fonts, "ARIALN.TTF"), "ArialMT", "Arial Narrow")
+    # Carries Arial's own names; it must not hide arial.ttf.
+    renamed_font(DEJAVU, os.path.join(fonts, "ArialCaps.ttf"), "ArialMT", "Arial")
+    renamed_font(DEJAVU, os.path.join(fonts, "times.ttf"), "TimesNewRomanPSMT", "Times New Roman")
+    renamed_font(WQY, os.path.join(fonts, "simsun.ttf"), "SimSun", "SimSun",
+                 chinese_family="\u5b8b\u4f53", face_offset=0)
+    renamed_font(DEJAVU, os.path.join(fonts, "kaiti_gb2312.ttf"), "KaiTi_GB2312", "KaiTi_GB2312")
+    shutil.copyfile(WQY, os.path.join(fonts, "wqy-microhei.ttc"))
+    # Name records of other platforms: a Macintosh family is read; records that cannot be decoded
+    # (an unknown platform, odd UTF-16, an overlong Macintosh name) are skipped, not fatal.
+    tables = renamed_tables(DEJAVU, None, None)
+    tables[b"name"] = name_table([
+        (1, 0, 0, 1, b"Mac Family"),
+        (1, 0, 0, 2, b"Bold"),
+        (2, 0, 0x409, 6, b"ISOName"),
+        (3, 1, 0x409, 1, b"\0O\0d\0"),
+        (1, 0, 0, 4, b"x" * 40),
+        (1, 0, 0, 6, b"M" * 200),
+        (0, 3, 0, 6, "MacFamilyUnicode".encode("utf-16-be")),
+    ])
+    with open(os.path.join(fonts, "records.ttf"), "wb") as f:
+        f.write(sfnt(tables))
+    collection(os.path.join(fonts, "trio.ttc"),
+               [renamed_tables(DEJAVU, "Trio" + part, "Trio " + part) for part in ("One", "Two", "Three")])
+    # The face without a 'name' table ends the collection: the third face is not listed.
+    collection(os.path.join(fonts, "duo.ttc"),
+               [renamed_tables(DEJAVU, "DuoOne", "Duo One"), renamed_tables(DEJAVU, None, None),
+                renamed_tables(DEJAVU, "DuoThree", "Duo Three")])
+    with open(os.path.join(fonts, "broken.ttf"), "wb") as f:
+        f.write(b"\0\1\0\0" + b"\xff" * 40)
+    with open(os.path.join(fonts, "huge-count.ttc"), "wb") as f:
+        f.write(b"ttcf" + struct.pack(">II", 0x00010000, 0xFFFFFFFF) + b"\0" * 16)
+    # Beside the program, not in the fonts folder.
+    renamed_font(DEJAVU, os.path.join(out, "DroidSansFallback.ttf"), "DroidSansFallback", "Droid Sans Fallback")
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    make_pdfs(out)
+    make_fonts(out)
+    open(os.path.join(out, ".done"), "w").close()
+
+
+if __name__ == "__main__":
+    main()
