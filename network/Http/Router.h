@@ -1,0 +1,54 @@
+#pragma once
+// The entry point of NetWork: requests are queued here and run by one worker thread; every
+// result arrives through the request's action on that thread.
+//
+// User data: the record passed to Get or Post belongs to the library from the call on. Allocate
+// it with plain `new` (a type without extended alignment; never new[]); never free it yourself.
+// The library frees its storage with ::operator delete right after OnResponse has returned (or,
+// for a request that never completed, when the library unloads) without running any
+// destructor, so OnResponse must end what the record owns, e.g. by calling its destructor as
+// its last step. Program and library share the C runtime's heap (msvcrt), which makes the
+// program's new and the library's delete one allocator.
+#include <list>
+#include <vector>
+
+#include "Action.h"
+#include "Task.h"
+#include "UploadedData.h"
+#include "Url.h"
+
+namespace Http {
+
+class NETWORK_API Router {
+public:
+    // The one router of the process, made on first use.
+    static Router* GetInstance();
+
+    // Queue a GET or a multipart POST and return at once. The action must not be null and
+    // must outlive the request.
+    void Get(const URL& url, Action* action, void* userData);
+    void Post(const URL& url, const std::vector<UploadedData>& parts, Action* action, void* userData);
+    void Run(Task&& task);
+
+    std::list<Action*> ActionList() const;
+    // The router owns the listed actions and frees them when it is destroyed, as plain
+    // Http::Action objects: list only actions made with new whose class needs no destruction.
+    void ActionList(std::list<Action*> actions);
+
+    // Stops the worker for shutdown: running transfers are dropped without callbacks, and no
+    // callback comes after a true result. Waits at most timeoutMs; false when the worker has
+    // not stopped in that time (or when called from a callback). Call it before
+    // curl_global_cleanup. Requests queued afterwards are never started.
+    static bool Shutdown(unsigned int timeoutMs);
+
+    Router(const Router&) = delete;
+    Router& operator=(const Router&) = delete;
+    ~Router();
+
+private:
+    Router();
+
+    std::list<Action*> actions_;
+};
+
+}  // namespace Http

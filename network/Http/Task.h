@@ -1,0 +1,34 @@
+#pragma once
+// The queued unit of work: the response part first, the request part second. Tasks live in the
+// library's task list and are handed to the callbacks; use them through Response and Request.
+// Not exported: it is defined here only so that a Task* converts to its two parts.
+#include <cstdint>
+#include <vector>
+
+#include "Action.h"
+#include "Request.h"
+#include "Response.h"
+
+namespace Http {
+
+class Task : public Response, public Request {
+public:
+    Task(const URL& url, Action* action, void* userData);
+    Task(const URL& url, const std::vector<UploadedData>& parts, Action* action, void* userData);
+    // Hands over body, user data and action; the source keeps none of them.
+    Task(Task&& other);
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    Task& operator=(Task&&) = delete;
+    ~Task() override;
+
+    Action* Callbacks() const { return action_; }
+    // Unique for the library's lifetime, in the order the tasks were made.
+    std::uint64_t Id() const { return id_; }
+
+private:
+    Action* action_;
+    std::uint64_t id_;
+};
+
+}  // namespace Http
