@@ -14,8 +14,7 @@ public:
 
     // Opens a subkey of the current key for reading and makes it the current key.
     bool Open(const std::wstring& subkey);
-    // A text value (REG_SZ or REG_EXPAND_SZ, as stored) of at most maxChars characters and its
-    // terminator;
+    // A text value (REG_SZ or REG_EXPAND_SZ) of at most maxChars characters and its terminator;
     // false when it is missing, of another type or longer.
     bool ReadText(const wchar_t* name, std::size_t maxChars, std::wstring& value) const;
     bool ReadText(const char* name, std::size_t maxChars, std::string& value) const;
