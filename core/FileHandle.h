@@ -11,3 +11,5 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // _wfopen with the given mode; null when the file does not open.
 FileHandle OpenFile(const std::wstring& path, const wchar_t* mode);
+// Everything from the file's position to its end.
+std::string ReadToEnd(std::FILE* file);

@@ -102,10 +102,11 @@ int GetAdapterCharacteristics(const std::string& adapterName) {
         swprintf(number, 16, L"%04u", static_cast<unsigned>(i));
         Registry entry;
         if (!entry.Open(std::wstring(kAdapterClassKey) + L"\\" + number)) continue;
-        std::string instanceId;
+        std::wstring instanceId;
         DWORD characteristics = 0;
-        if (entry.ReadText("NetCfgInstanceId", 259, instanceId) && _stricmp(instanceId.c_str(), adapterName.c_str()) == 0 &&
-            entry.ReadDword("Characteristics", characteristics))
+        if (entry.ReadText(L"NetCfgInstanceId", MAX_PATH - 1, instanceId) &&
+            _wcsicmp(instanceId.c_str(), AnsiToWide(adapterName).c_str()) == 0 &&
+            entry.ReadDword(L"Characteristics", characteristics))
             return static_cast<int>(characteristics);
     }
     return -1;

@@ -34,23 +34,11 @@ bool Registry::ReadText(const wchar_t* name, std::size_t maxChars, std::wstring&
     return true;
 }
 
-bool Registry::ReadText(const char* name, std::size_t maxChars, std::string& value) const {
-    std::vector<char> buffer(maxChars + 2, '\0');
-    DWORD type = 0;
-    DWORD bytes = static_cast<DWORD>(maxChars + 1);
-    if (!key_ || RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes) !=
-                     ERROR_SUCCESS)
-        return false;
-    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
-    value.assign(buffer.data());
-    return true;
-}
-
-bool Registry::ReadDword(const char* name, DWORD& value) const {
+bool Registry::ReadDword(const wchar_t* name, DWORD& value) const {
     DWORD type = 0;
     DWORD data = 0;
     DWORD bytes = sizeof(data);
-    if (!key_ || RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &bytes) !=
+    if (!key_ || RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &bytes) !=
                      ERROR_SUCCESS)
         return false;
     if (type != REG_DWORD || bytes != sizeof(data)) return false;

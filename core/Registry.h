@@ -17,8 +17,7 @@ public:
     // A text value (REG_SZ or REG_EXPAND_SZ) of at most maxChars characters and its terminator;
     // false when it is missing, of another type or longer.
     bool ReadText(const wchar_t* name, std::size_t maxChars, std::wstring& value) const;
-    bool ReadText(const char* name, std::size_t maxChars, std::string& value) const;
-    bool ReadDword(const char* name, DWORD& value) const;
+    bool ReadDword(const wchar_t* name, DWORD& value) const;
     // Number of subkeys of the current key.
     bool SubkeyCount(DWORD& count) const;
 

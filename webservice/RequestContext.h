@@ -19,7 +19,6 @@ enum RequestKind : int {
     kDownloadRequest = 4,
     kQrPollRequest = 5,
     kSmsLoginRequest = 6,
-    kBindPhoneRequest = 7,
     kUserRequest = 8,
     kUpgradeRequest = 12,
     kUninstallFeedbackRequest = 13,

@@ -13,14 +13,6 @@ namespace {
 
 const char kOpenKey[] = "openkey";
 
-std::string ReadWholeFile(std::FILE* file) {
-    std::string text;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) text.append(chunk, got);
-    return text;
-}
-
 // The debugger output of a login.
 void TraceUid(const std::string& uid) {
     OutputDebugStringA("userId: ");
@@ -45,7 +37,7 @@ void User::ReadLocalUserData() {
     {
         FileHandle file = OpenFile(file_, L"r");
         if (!file) return;
-        text = ReadWholeFile(file.get());
+        text = ReadToEnd(file.get());
     }
     if (text.empty()) return;
     // The values are not printed: the file holds the login secret and personal data.

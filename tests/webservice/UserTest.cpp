@@ -16,12 +16,7 @@ std::wstring UserFile() { return GetUserDataFolder() + L"\\Udata"; }
 // The file as stored on disk, line ends included.
 std::string FileBytes() {
     FileHandle file = OpenFile(UserFile(), L"rb");
-    if (!file) return "<missing>";
-    std::string bytes;
-    char chunk[1024];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0) bytes.append(chunk, got);
-    return bytes;
+    return file ? ReadToEnd(file.get()) : "<missing>";
 }
 
 void WriteFileBytes(const std::string& bytes) {

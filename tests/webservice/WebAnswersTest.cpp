@@ -30,12 +30,16 @@ std::wstring TempPath(const std::string& name) {
 
 std::string ReadBytes(const std::string& path) {
     FileHandle file = OpenFile(AnsiToWide(path), L"rb");
-    if (!file) return "<missing>";
-    std::string bytes;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0) bytes.append(chunk, got);
-    return bytes;
+    return file ? ReadToEnd(file.get()) : "<missing>";
+}
+
+// A file served in pieces with pauses, so that its transfer takes a while.
+void PutSlowFile(const std::string& name, int size, int chunks) {
+    Json::Value file;
+    file["size"] = size;
+    file["chunks"] = chunks;
+    file["chunk_delay"] = 0.1;
+    ASSERT_TRUE(standin::PutFile(name, file));
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -268,11 +272,7 @@ TEST_F(WebAnswers, FailedDownloadIsPostedWithoutPathAndLeavesNoStaleFile) {
 }
 
 TEST_F(WebAnswers, InstallerDownloadReportsProgress) {
-    Json::Value file;
-    file["size"] = 200000;
-    file["chunks"] = 8;
-    file["chunk_delay"] = 0.1;
-    ASSERT_TRUE(standin::PutFile("big.exe", file));
+    PutSlowFile("big.exe", 200000, 8);
     HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, webtest::FileUrl("big.exe"), "big.exe",
                                              WM_DOWNLOAD_PROGRESS);
     const std::string path = DownloadPath(2);
@@ -293,11 +293,7 @@ TEST_F(WebAnswers, InstallerDownloadReportsProgress) {
 }
 
 TEST_F(WebAnswers, AbortEndsTheDownloadWithoutAnAnswer) {
-    Json::Value file;
-    file["size"] = 400000;
-    file["chunks"] = 40;
-    file["chunk_delay"] = 0.1;
-    ASSERT_TRUE(standin::PutFile("slow.exe", file));
+    PutSlowFile("slow.exe", 400000, 40);
     RequestFlag abort = HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, webtest::FileUrl("slow.exe"),
                                                                  "slow.exe", WM_DOWNLOAD_PROGRESS);
     PostedMessage first;
