@@ -14,7 +14,7 @@ struct MultiCleanup {
     void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
 };
 struct FormFree {
-    void operator()(curl_httppost* form) const { curl_formfree(form); }
+    void operator()(curl_httppost* form) const;  // out of line: curl_formfree is marked deprecated
 };
 struct ListFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }

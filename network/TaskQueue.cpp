@@ -91,8 +91,9 @@ void TaskQueue::Remove(std::uint64_t id) {
 
 bool TaskQueue::StopWorker(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!workerRunning_) return true;
     stopRequested_ = true;
+    workerNotStarted_ = false;  // no worker starts after a stop
+    if (!workerRunning_) return true;
     wake_.notify_all();
     // A callback cannot wait for the end of the thread it runs on.
     if (std::this_thread::get_id() == workerThread_) return false;

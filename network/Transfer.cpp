@@ -9,6 +9,8 @@
 namespace Http {
 namespace detail {
 
+void FormFree::operator()(curl_httppost* form) const { curl_formfree(form); }
+
 Transfer::Transfer(Task& task) : task_(task) {}
 
 Transfer::~Transfer() {

@@ -61,7 +61,11 @@ const URL::AttribMap& URL::GetAttribMap() const { return attribs_; }
 void URL::Escape(void* curl) {
     if (!text_.empty()) return;
     text_.reserve(5 * (host_.size() + path_.size()));
-    text_ = scheme_ + "://" + host_ + path_ + "?";
+    text_ += scheme_;
+    text_ += "://";
+    text_ += host_;
+    text_ += path_;
+    text_ += '?';
     for (const AttribMap::value_type& pair : attribs_) {
         char* escaped = curl_easy_escape(static_cast<CURL*>(curl), pair.second.data(),
                                          static_cast<int>(pair.second.size()));

@@ -105,6 +105,9 @@ class Service:
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "StandIn/1"
+    # Headers and body go out in separate writes; with Nagle's algorithm the body of a kept-alive
+    # connection would wait for the client's delayed acknowledgement.
+    disable_nagle_algorithm = True
 
     def log_message(self, *args):
         pass
