@@ -105,6 +105,14 @@ protected:
 TEST_F(WebAnswers, ConfigurationHandsOverTheCredentials) {
     HttpAction::GetInstance().RequestConfig();
     EXPECT_EQ(std::vector<std::string>{"A1|K1|S1"}, WaitForKeys(1));
+
+    // The connection breaks after the whole JSON text has arrived: it counts all the same.
+    Json::Value cut;
+    cut["body"] = "{\"success\": true, \"result\": {\"appId\": \"C1\", \"apiKey\": 7}}" + std::string(200, ' ');
+    cut["fault"] = "cut";
+    ASSERT_TRUE(standin::Script("web", "System.GetConfig", cut));
+    HttpAction::GetInstance().RequestConfig();
+    EXPECT_EQ((std::vector<std::string>{"A1|K1|S1", "C1|7|"}), WaitForKeys(2));
 }
 
 TEST_F(WebAnswers, ConfigurationSetsTheLoginIdentity) {
