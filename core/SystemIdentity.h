@@ -1,0 +1,11 @@
+#pragma once
+// Facts about this Windows installation that the web-service requests carry. Each reads the
+// registry anew and gives "unknown" when the value is missing, empty or not text.
+#include <string>
+
+// "CurrentVersion" of HKLM\Software\Microsoft\Windows NT\CurrentVersion (code page 936).
+std::string GetWindowsVersion();
+// "ProductName" of the same key.
+std::string GetWindowsName();
+// "PackageName" of HKLM\Software\<OriginalFilename of the version block>_Zarvo.
+std::string GetPackageName();

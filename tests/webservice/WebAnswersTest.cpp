@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <Http/Response.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+#include "FileHandle.h"
+#include "HttpAction.h"
+#include "JsonRead.h"
+#include "MessageWindow.h"
+#include "OcrKeys.h"
+#include "ParseResponse.h"
+#include "ProgramFolder.h"
+#include "StandinControl.h"
+#include "TextConvert.h"
+#include "User.h"
+#include "WebMessages.h"
+#include "WebTestSupport.h"
+
+namespace {
+
+std::wstring TempPath(const std::string& name) {
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, folder);
+    return folder + AnsiToWide(name);
+}
+
+std::string ReadBytes(const std::string& path) {
+    FileHandle file = OpenFile(AnsiToWide(path), L"rb");
+    return file ? ReadToEnd(file.get()) : "<missing>";
+}
+
+// A file served in pieces with pauses, so that its transfer takes a while.
+void PutSlowFile(const std::string& name, int size, int chunks) {
+    Json::Value file;
+    file["size"] = size;
+    file["chunks"] = chunks;
+    file["chunk_delay"] = 0.1;
+    ASSERT_TRUE(standin::PutFile(name, file));
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The credentials as they arrive at the seam.
+struct KeysSeen {
+    std::mutex lock;
+    std::vector<std::string> calls;  // "appId|apiKey|secretKey"
+
+    std::vector<std::string> Copy() {
+        std::lock_guard<std::mutex> guard(lock);
+        return calls;
+    }
+};
+
+class WebAnswers : public testing::Test {
+protected:
+    void SetUp() override {
+        webtest::SetMachineFacts();
+        ASSERT_TRUE(standin::Reset());
+        keys_ = std::make_shared<KeysSeen>();
+        std::shared_ptr<KeysSeen> keys = keys_;
+        SetOcrKeysReceiver([keys](const std::string& appId, const std::string& apiKey, const std::string& secret) {
+            std::lock_guard<std::mutex> guard(keys->lock);
+            keys->calls.push_back(appId + "|" + apiKey + "|" + secret);
+        });
+    }
+    void TearDown() override { SetOcrKeysReceiver(nullptr); }
+
+    // Waits until the seam has seen count calls.
+    std::vector<std::string> WaitForKeys(std::size_t count) {
+        const ULONGLONG end = GetTickCount64() + 10000;
+        while (keys_->Copy().size() < count && GetTickCount64() < end) Sleep(20);
+        return keys_->Copy();
+    }
+
+    // The answer a window receives: the response copy parsed, or the error text.
+    std::string Receive(UINT message, LPARAM expectedLParam) {
+        PostedMessage posted;
+        if (!window_.WaitFor(message, 10000, posted)) return "<nothing posted>";
+        EXPECT_EQ(expectedLParam, posted.lParam) << message;
+        auto* response = reinterpret_cast<Http::Response*>(posted.wParam);
+        Json::Value root;
+        std::wstring error;
+        if (!ParseResponse(response, root, error)) return "error " + WideToUtf8(error);
+        delete response;
+        return JsonText(JsonMember(root, "success"));
+    }
+
+    // A download's posted path, owned by the test from here on.
+    std::string DownloadPath(LPARAM expectedLParam, DWORD timeoutMs = 10000) {
+        PostedMessage posted;
+        if (!window_.WaitFor(WM_DOWNLOAD_DONE, timeoutMs, posted)) return "<nothing posted>";
+        EXPECT_EQ(expectedLParam, posted.lParam);
+        std::unique_ptr<std::string> path(reinterpret_cast<std::string*>(posted.wParam));
+        return *path;
+    }
+
+    std::shared_ptr<KeysSeen> keys_;
+    MessageWindow window_;
+};
+
+TEST_F(WebAnswers, ConfigurationHandsOverTheCredentials) {
+    HttpAction::GetInstance().RequestConfig();
+    EXPECT_EQ(std::vector<std::string>{"A1|K1|S1"}, WaitForKeys(1));
+
+    // The connection breaks after the whole JSON text has arrived: it counts all the same.
+    Json::Value cut;
+    cut["body"] = "{\"success\": true, \"result\": {\"appId\": \"C1\", \"apiKey\": 7}}" + std::string(200, ' ');
+    cut["fault"] = "cut";
+    ASSERT_TRUE(standin::Script("web", "System.GetConfig", cut));
+    HttpAction::GetInstance().RequestConfig();
+    EXPECT_EQ((std::vector<std::string>{"A1|K1|S1", "C1|7|"}), WaitForKeys(2));
+}
+
+TEST_F(WebAnswers, ConfigurationSetsTheLoginIdentity) {
+    auto user = User::GetInstance();
+    user->Logout();
+    user->SetOpenKey("OK1");
+    Json::Value noPhone;
+    noPhone["json"]["success"] = true;
+    noPhone["json"]["result"]["appId"] = "A2";
+    ASSERT_TRUE(standin::Script("web", "System.GetConfig", noPhone));
+    HttpAction::GetInstance().RequestConfig();
+    ASSERT_EQ(1u, WaitForKeys(1).size());
+    EXPECT_EQ("A2||", keys_->Copy()[0]) << "absent keys arrive empty";
+    EXPECT_FALSE(user->IsNotLogged()) << "no binding_phone: the open key is the identity";
+
+    HttpAction::GetInstance().RequestConfig();  // the default answer binds the phone
+    ASSERT_EQ(2u, WaitForKeys(2).size());
+    EXPECT_TRUE(user->IsNotLogged());
+    user->Logout();
+}
+
+TEST_F(WebAnswers, UnusableConfigurationChangesNothing) {
+    const char* bodies[] = {
+        "{\"success\": false, \"result\": {\"appId\": \"X\"}}",
+        "{\"success\": \"true\", \"result\": {\"appId\": \"X\"}}",
+        "{\"result\": {\"appId\": \"X\"}}",
+        "not json",
+        "",
+        "[true]",
+        "{\"success\": true, \"result\": \"X\"}",
+        "{\"success\": true, \"result\": [\"X\"]}",
+        "{\"success\": true, \"result\": {\"appId\": {}, \"apiKey\": \"X\"}}",
+        "{\"success\": true, \"result\": {\"appId\": \"X\", \"secretkey\": [1]}}",
+    };
+    std::size_t good = 0;
+    for (const char* body : bodies) {
+        Json::Value bad;
+        bad["body"] = body;
+        ASSERT_TRUE(standin::Script("web", "System.GetConfig", bad));
+        const std::size_t before = standin::Log("web").size();
+        HttpAction::GetInstance().RequestConfig();
+        webtest::WaitForLog(before + 1);
+        Sleep(200);  // the answer has been handled by now
+        // A good answer after it shows the worker is alive and the bad one did nothing.
+        Json::Value next;
+        next["json"]["success"] = true;
+        next["json"]["result"]["appId"] = "G" + std::to_string(good);
+        ASSERT_TRUE(standin::Script("web", "System.GetConfig", next));
+        HttpAction::GetInstance().RequestConfig();
+        ++good;
+        std::vector<std::string> seen = WaitForKeys(good);
+        ASSERT_EQ(good, seen.size()) << body;
+        EXPECT_EQ("G" + std::to_string(good - 1) + "||", seen.back()) << body;
+    }
+}
+
+TEST_F(WebAnswers, EveryAnswerReachesItsWindow) {
+    HttpAction& action = HttpAction::GetInstance();
+    HWND window = window_.Handle();
+    struct Case {
+        const char* name;
+        std::function<void()> request;
+        UINT message;
+        LPARAM lParam;
+    } cases[] = {
+        {"QR code", [&] { action.RequestQrCode(window); }, WM_QR_CODE_REPLY, -1},
+        {"QR poll", [&] { action.PollQrLogin(window, "G1"); }, WM_QR_POLL_REPLY, -1},
+        {"user information", [&] { action.RequestUserInfo(window, "U1", true); }, WM_USER_INFO_REPLY, 1},
+        {"login status", [&] { action.RequestLoginStatus(window, "U1"); }, WM_LOGIN_STATUS_REPLY, 0},
+        {"SMS code", [&] { action.RequestSmsCode(window, "138", 2); }, WM_SMS_CODE_REPLY, 2},
+        {"SMS login", [&] { action.PhoneLogin(window, "138", "1234"); }, WM_SMS_LOGIN_REPLY, -1},
+        {"update check", [&] { action.CheckUpgrade(window, 1); }, WM_UPGRADE_REPLY, 1},
+    };
+    for (const Case& c : cases) {
+        c.request();
+        EXPECT_EQ("true", Receive(c.message, c.lParam)) << c.name;
+    }
+}
+
+TEST_F(WebAnswers, ErrorPageIsPostedAndFailsToParse) {
+    Json::Value page;
+    page["status"] = 404;
+    page["body"] = "<html>404</html>";
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetCode", page));
+    HttpAction::GetInstance().RequestQrCode(window_.Handle());
+    EXPECT_EQ("error 服务器异常", Receive(WM_QR_CODE_REPLY, -1));
+}
+
+TEST(ParseResponse, TransferFailureIsALocalNetworkError) {
+    auto* response = new Http::Response;
+    response->CurlCode(CURLE_COULDNT_CONNECT);
+    Json::Value root;
+    std::wstring error;
+    EXPECT_FALSE(ParseResponse(response, root, error));  // deletes the response
+    EXPECT_EQ(L"本地网络错误", error);
+}
+
+TEST_F(WebAnswers, DownloadLandsUnderItsNameInTheTemporaryFolder) {
+    Json::Value file;
+    file["body"] = "picture bytes";
+    ASSERT_TRUE(standin::PutFile("pic.png", file));
+    HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 1, webtest::FileUrl("pic.png"), "_ocrwximage.png",
+                                             static_cast<UINT>(-1));
+    const std::string path = DownloadPath(1);
+    EXPECT_EQ(WideToAnsi(TempPath("_ocrwximage.png")), path);
+    EXPECT_EQ("picture bytes", ReadBytes(path));
+
+    ASSERT_TRUE(standin::PutFile("empty.bin", Json::Value(Json::objectValue)));
+    HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 0, webtest::FileUrl("empty.bin"), "empty.bin",
+                                             static_cast<UINT>(-1));
+    const std::string empty = DownloadPath(0);
+    EXPECT_EQ(WideToAnsi(TempPath("empty.bin")), empty);
+    EXPECT_EQ("", ReadBytes(empty));
+}
+
+TEST_F(WebAnswers, HostileNamesStayInTheTemporaryFolder) {
+    struct Case {
+        const char* given;
+        const char* stored;
+    } cases[] = {
+        {"..\\..\\evil.exe", "evil.exe"},
+        {"../x/../../evil2.exe", "evil2.exe"},
+        {"C:evil3.exe", "C_evil3.exe"},
+        {"setup.exe?x=1", "setup.exe_x=1"},
+        {"a.exe:stream", "a.exe_stream"},
+        {"..", "download.tmp"},
+        {"", "download.tmp"},
+        {"CON.txt", "_CON.txt"},
+        {"name. . ", "name"},
+    };
+    Json::Value file;
+    file["body"] = "x";
+    ASSERT_TRUE(standin::PutFile("f.bin", file));
+    for (const Case& c : cases) {
+        HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 0, webtest::FileUrl("f.bin"), c.given,
+                                                 static_cast<UINT>(-1));
+        EXPECT_EQ(WideToAnsi(TempPath(c.stored)), DownloadPath(0)) << c.given;
+    }
+}
+
+TEST_F(WebAnswers, FailedDownloadIsPostedWithoutPathAndLeavesNoStaleFile) {
+    const std::string name = "stale.exe";
+    {
+        FileHandle stale = OpenFile(TempPath(name), L"wb");
+        ASSERT_TRUE(stale);
+        std::fputs("old installer", stale.get());
+    }
+    // Not found on the server: an error page, not the file.
+    HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, webtest::FileUrl("missing.exe"), name,
+                                             static_cast<UINT>(-1));
+    EXPECT_EQ("", DownloadPath(2));
+    EXPECT_FALSE(Exists(TempPath(name)));
+
+    // The connection is refused.
+    HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, "http://127.0.0.1:1/setup.exe", name,
+                                             static_cast<UINT>(-1));
+    EXPECT_EQ("", DownloadPath(2));
+
+    // Neither http nor https.
+    const char* refused[] = {"file:///C:/windows/win.ini", "ftp://127.0.0.1/x", "\\\\server\\share\\x.exe"};
+    for (const char* url : refused) {
+        HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, url, name, static_cast<UINT>(-1));
+        EXPECT_EQ("", DownloadPath(2)) << url;
+    }
+}
+
+TEST_F(WebAnswers, InstallerDownloadReportsProgress) {
+    PutSlowFile("big.exe", 200000, 8);
+    HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, webtest::FileUrl("big.exe"), "big.exe",
+                                             WM_DOWNLOAD_PROGRESS);
+    const std::string path = DownloadPath(2);
+    std::vector<PostedMessage> progress = window_.Collect(WM_DOWNLOAD_PROGRESS, 0);
+    ASSERT_GE(progress.size(), 3u);
+    double lastReceived = 0;
+    double lastSeconds = 0;
+    for (const PostedMessage& posted : progress) {
+        std::unique_ptr<DownloadProgress> block(reinterpret_cast<DownloadProgress*>(posted.wParam));
+        EXPECT_EQ(0, posted.lParam);
+        EXPECT_GE(block->received, lastReceived);
+        EXPECT_GE(block->seconds - lastSeconds, 0.099) << "spaced by transfer time";
+        EXPECT_EQ(200000.0, block->announced);
+        lastReceived = block->received;
+        lastSeconds = block->seconds;
+    }
+    EXPECT_EQ(200000u, ReadBytes(path).size());
+}
+
+TEST_F(WebAnswers, AbortEndsTheDownloadWithoutAnAnswer) {
+    PutSlowFile("slow.exe", 400000, 40);
+    RequestFlag abort = HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, webtest::FileUrl("slow.exe"),
+                                                                 "slow.exe", WM_DOWNLOAD_PROGRESS);
+    PostedMessage first;
+    ASSERT_TRUE(window_.WaitFor(WM_DOWNLOAD_PROGRESS, 10000, first));
+    delete reinterpret_cast<DownloadProgress*>(first.wParam);
+    *abort = true;
+    EXPECT_EQ("<nothing posted>", DownloadPath(2, 5000));
+    for (const PostedMessage& late : window_.Collect(WM_DOWNLOAD_PROGRESS, 0))
+        delete reinterpret_cast<DownloadProgress*>(late.wParam);
+    EXPECT_TRUE(window_.Collect(WM_DOWNLOAD_PROGRESS, 500).empty()) << "progress has stopped";
+    EXPECT_FALSE(Exists(TempPath("slow.exe")));
+}
+
+TEST_F(WebAnswers, UninstallFeedbackIsMarkedDoneAlsoWhenItFails) {
+    RequestFlag done = HttpAction::GetInstance().SendUninstallFeedback(false, false, false, "", "");
+    const ULONGLONG end = GetTickCount64() + 10000;
+    while (!*done && GetTickCount64() < end) Sleep(20);
+    EXPECT_TRUE(*done);
+
+    // The web service cannot be reached.
+    const std::wstring ini = GetProgramFolder() + L"config.ini";
+    wchar_t host[256] = {};
+    GetPrivateProfileStringW(L"service", L"web_host", L"", host, 256, ini.c_str());
+    WritePrivateProfileStringW(L"service", L"web_host", L"127.0.0.1:1", ini.c_str());
+    RequestFlag unreachable = HttpAction::GetInstance().SendUninstallFeedback(true, true, true, "", "");
+    HttpAction::GetInstance().RequestQrCode(window_.Handle());
+    const ULONGLONG end2 = GetTickCount64() + 10000;
+    while (!*unreachable && GetTickCount64() < end2) Sleep(20);
+    WritePrivateProfileStringW(L"service", L"web_host", host, ini.c_str());
+    EXPECT_TRUE(*unreachable);
+    EXPECT_TRUE(window_.Collect(WM_QR_CODE_REPLY, 300).empty()) << "a failed transfer is answered to nobody";
+}
+
+}  // namespace

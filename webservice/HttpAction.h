@@ -1,0 +1,59 @@
+#pragma once
+// The program's one entry to its own web service. Every request is queued on NetWork and
+// returns at once; answers come back on NetWork's worker through OnResponse and OnProgress and
+// reach the requesting window as posted messages (WebMessages.h).
+#include <Http/Action.h>
+#include <windows.h>
+
+#include <string>
+
+#include "RequestContext.h"
+
+namespace Http {
+class Task;
+}
+
+class HttpAction : public Http::Action {
+public:
+    // The one instance, made on first use and never destroyed (NetWork's worker may call it
+    // until the process ends).
+    static HttpAction& GetInstance();
+
+    // which 0: program start; 1: a login (with the stored user id).
+    void SendStatistics(int which);
+    // The answer's OCR credentials go to HandOverOcrKeys (OcrKeys.h), its "result" to User.
+    void RequestConfig();
+    void RequestQrCode(HWND window);
+    void PollQrLogin(HWND window, const std::string& guid);
+    void RequestUserInfo(HWND window, const std::string& userId, bool flag);
+    void RequestLoginStatus(HWND window, const std::string& userId);
+    void RequestSmsCode(HWND window, const std::string& phone, LPARAM lParam);
+    void PhoneLogin(HWND window, const std::string& phone, const std::string& code);
+    void CheckUpgrade(HWND window, LPARAM lParam);
+    void SendFeedback(const std::string& key, const std::string& value, const std::string& content,
+                      const std::string& userId);
+    void SendConvertStatistics(const std::string& userId, const std::string& apiName);
+    void SendLogout(const std::string& userId, const std::string& openKey);
+    // The flag becomes true when the request has completed, successfully or not.
+    RequestFlag SendUninstallFeedback(bool convFail, bool messyCode, bool notOftenUsed,
+                                      const std::string& otherReason, const std::string& connect);
+    // Downloads url (http or https only) into the temporary folder under a safe form of
+    // fileName and posts WM_DOWNLOAD_DONE with lParam; progressMessage (-1 for none) carries
+    // the progress. Setting the returned flag aborts the transfer; an aborted download posts
+    // nothing.
+    RequestFlag DownloadToTemp(HWND window, LPARAM lParam, const std::string& url, const std::string& fileName,
+                               UINT progressMessage);
+    // The about-page address for the browser; sends nothing.
+    std::string BuildGotoUrl(const std::string& key) const;
+
+    void OnResponse(Http::Task* task) override;
+    int OnProgress(double totalTime, double dltotal, double dlnow, double ultotal, double ulnow,
+                   Http::Task* task) override;
+
+    HttpAction(const HttpAction&) = delete;
+    HttpAction& operator=(const HttpAction&) = delete;
+    virtual ~HttpAction();
+
+private:
+    HttpAction();
+};

@@ -1,0 +1,130 @@
+// What happens when a web-service transfer progresses or ends, on NetWork's worker thread.
+#include <Http/Task.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "FileHandle.h"
+#include "HttpAction.h"
+#include "JsonRead.h"
+#include "OcrKeys.h"
+#include "PostOwned.h"
+#include "TextConvert.h"
+#include "User.h"
+#include "WebMessages.h"
+
+namespace {
+
+constexpr double kProgressPostInterval = 0.1;  // seconds of transfer time between progress messages
+
+// The configuration answer: applied only when it is a successful object whose credentials are
+// texts (or absent); anything else changes nothing.
+void ApplyConfiguration(const Http::Response& response) {
+    Json::Value root;
+    const char* body = response.MemoryAddr();
+    if (!ParseJson(body, body + response.Size(), root) || !root.isObject()) return;
+    if (!JsonBool(JsonMember(root, "success"))) return;
+    const Json::Value& result = JsonMember(root, "result");
+    if (!result.isNull() && !result.isObject()) return;
+    const Json::Value& appId = JsonMember(result, "appId");
+    const Json::Value& apiKey = JsonMember(result, "apiKey");
+    const Json::Value& secretKey = JsonMember(result, "secretkey");
+    if (!IsJsonScalar(appId) || !IsJsonScalar(apiKey) || !IsJsonScalar(secretKey)) return;
+    HandOverOcrKeys(JsonText(appId), JsonText(apiKey), JsonText(secretKey));
+    User::GetInstance()->ApplyConfig(result);
+}
+
+std::wstring TempFolder() {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    return length > 0 && length <= MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+}
+
+bool WriteWhole(const std::wstring& path, const Http::Response& response) {
+    FileHandle file = OpenFile(path, L"wb");
+    if (!file) return false;
+    const bool written = std::fwrite(response.MemoryAddr(), 1, response.Size(), file.get()) == response.Size();
+    return std::fclose(file.release()) == 0 && written;
+}
+
+// A download lands in the temporary folder; the path of the file, or "" when it failed.
+std::string StoreDownload(const DownloadContext& record, const Http::Response& response) {
+    const std::wstring folder = TempFolder();
+    if (folder.empty()) return std::string();
+    const std::wstring path = folder + AnsiToWide(record.fileName);
+    const bool answered = response.CurlCode() == CURLE_OK && record.httpStatus >= 200 && record.httpStatus < 300;
+    if (answered && WriteWhole(path, response)) {
+        std::string narrowPath = WideToAnsi(path);
+        if (!narrowPath.empty()) return narrowPath;
+    }
+    // No stale file of that name may pass for this download.
+    DeleteFileW(path.c_str());
+    return std::string();
+}
+
+void FinishDownload(const DownloadContext& record, const Http::Response& response) {
+    std::string path = StoreDownload(record, response);
+    // The one who aborted it does not wait for it.
+    if (response.CurlCode() == CURLE_ABORTED_BY_CALLBACK && *record.flag) return;
+    PostOwned(record.window, record.answerMessage, std::make_unique<std::string>(std::move(path)), record.lParam);
+}
+
+void Answer(const RequestContext& record, const Http::Task& task) {
+    const Http::Response& response = task;
+    switch (record.kind) {
+        case kConfigRequest:
+            // A body that parses counts even when the transfer broke off afterwards.
+            ApplyConfiguration(response);
+            break;
+        case kUninstallFeedbackRequest:
+            break;
+        case kDownloadRequest:
+            FinishDownload(static_cast<const DownloadContext&>(record), response);
+            break;
+        default:
+            if (response.CurlCode() != CURLE_OK) break;  // a failed transfer is answered to nobody
+            PostOwned(record.window, record.answerMessage, std::make_unique<Http::Response>(response),
+                      record.lParam);
+            break;
+    }
+}
+
+}  // namespace
+
+void HttpAction::OnResponse(Http::Task* task) {
+    auto* record = static_cast<RequestContext*>(task->UserData());
+    if (!record) return;  // statistics, feedback and logout: the answer is not wanted
+    try {
+        Answer(*record, *task);
+    } catch (...) {
+        // Nothing may escape onto NetWork's worker; the record is still ended below.
+    }
+    // Last, so that the program entry waiting for the uninstall feedback never ends the
+    // process while this call still runs.
+    if (record->kind == kUninstallFeedbackRequest) *record->flag = true;
+    // NetWork frees the storage; what the record owns ends here.
+    record->~RequestContext();
+}
+
+int HttpAction::OnProgress(double totalTime, double dltotal, double dlnow, double, double, Http::Task* task) {
+    auto* record = static_cast<RequestContext*>(task->UserData());
+    if (!record) return 0;
+    if (record->kind == kDownloadRequest) {
+        auto* download = static_cast<DownloadContext*>(record);
+        // The transfer handle lives only while the transfer runs.
+        long status = 0;
+        if (curl_easy_getinfo(task->Curl(), CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0)
+            download->httpStatus = status;
+        if (download->progressMessage != static_cast<UINT>(-1) &&
+            totalTime - download->lastProgressPost >= kProgressPostInterval) {
+            download->lastProgressPost = totalTime;
+            auto progress = std::make_unique<DownloadProgress>();
+            progress->seconds = totalTime;
+            progress->received = dlnow;
+            progress->announced = dltotal;
+            PostOwned(download->window, download->progressMessage, std::move(progress), 0);
+        }
+    }
+    return *record->flag ? 1 : 0;
+}
