@@ -62,10 +62,7 @@ void WriteExpected(const std::wstring& document, const std::wstring& joined) {
 std::vector<std::wstring> Paragraphs(const std::wstring& path) {
     std::vector<std::wstring> paragraphs;
     std::string error;
-    bool docx = path.size() > 5 && lstrcmpiW(path.c_str() + path.size() - 5, L".docx") == 0;
-    bool read = docx ? docread::ReadDocxParagraphs(path, paragraphs, error)
-                     : docread::ReadRtfParagraphs(path, paragraphs, error);
-    EXPECT_TRUE(read) << error;
+    EXPECT_TRUE(docread::ReadDocumentParagraphs(path, paragraphs, error)) << error;
     return paragraphs;
 }
 

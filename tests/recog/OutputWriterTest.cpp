@@ -143,11 +143,7 @@ protected:
     std::vector<std::wstring> DocumentParagraphs() {
         std::vector<std::wstring> paragraphs;
         std::string error;
-        const std::wstring& path = job->outputPath;
-        bool docx = path.size() > 5 && path.compare(path.size() - 5, 5, L".docx") == 0;
-        bool read = docx ? docread::ReadDocxParagraphs(path, paragraphs, error)
-                         : docread::ReadRtfParagraphs(path, paragraphs, error);
-        EXPECT_TRUE(read) << error;
+        EXPECT_TRUE(docread::ReadDocumentParagraphs(job->outputPath, paragraphs, error)) << error;
         return paragraphs;
     }
 

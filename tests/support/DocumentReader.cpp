@@ -243,6 +243,11 @@ bool ReadRtfParagraphs(const std::wstring& path, std::vector<std::wstring>& para
     return true;
 }
 
+bool ReadDocumentParagraphs(const std::wstring& path, std::vector<std::wstring>& paragraphs, std::string& error) {
+    const bool docx = path.size() > 5 && lstrcmpiW(path.c_str() + path.size() - 5, L".docx") == 0;
+    return docx ? ReadDocxParagraphs(path, paragraphs, error) : ReadRtfParagraphs(path, paragraphs, error);
+}
+
 std::vector<std::wstring> ParagraphsOf(const std::wstring& joinedText) {
     std::vector<std::wstring> paragraphs;
     std::wstring line;

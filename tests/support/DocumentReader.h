@@ -10,6 +10,8 @@ namespace docread {
 // not well-formed.
 bool ReadDocxParagraphs(const std::wstring& path, std::vector<std::wstring>& paragraphs, std::string& error);
 bool ReadRtfParagraphs(const std::wstring& path, std::vector<std::wstring>& paragraphs, std::string& error);
+// Either of the two by the name: .docx (any case) or RTF.
+bool ReadDocumentParagraphs(const std::wstring& path, std::vector<std::wstring>& paragraphs, std::string& error);
 // The paragraphs a joined text should give: one per line, the last line also without a line feed.
 std::vector<std::wstring> ParagraphsOf(const std::wstring& joinedText);
 // The names of a package's entries, in directory order.
