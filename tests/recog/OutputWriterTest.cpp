@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ConfigFile.h"
@@ -195,6 +196,21 @@ TEST_F(OutputWriterTest, ACorrectionMakesTheDocumentAnew) {
     job->texts[1] = L"corrected\n";
     ASSERT_TRUE(job->WriteOutput());
     EXPECT_EQ(DocumentParagraphs(), (std::vector<std::wstring>{L"one", L"corrected"}));
+}
+
+TEST_F(OutputWriterTest, OutputsFromTwoThreadsDoNotMix) {
+    job->outType = 1;
+    job->files = {L"C:\\in\\both.png"};
+    job->texts = {L"1\n", L"2\n", L"3\n", L"4\n"};
+    ASSERT_TRUE(job->SaveResults());
+    // The worker's output and the rewrite after a correction may meet: each must see the
+    // converter runs of the other one finished.
+    bool first = false, second = false;
+    std::thread other([&] { second = job->WriteOutput(); });
+    first = job->WriteOutput();
+    other.join();
+    EXPECT_TRUE(first && second);
+    EXPECT_EQ(DocumentParagraphs(), (std::vector<std::wstring>{L"1", L"2", L"3", L"4"}));
 }
 
 TEST_F(OutputWriterTest, AVeryLongTextArrivesWhole) {
