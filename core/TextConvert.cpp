@@ -62,6 +62,8 @@ std::string WideToAnsi(const std::wstring& text) {
     return FromWide(kNarrowCodePage, text, out, true) ? out : std::string();
 }
 
+bool WideToSystemAnsi(const std::wstring& text, std::string& out) { return FromWide(CP_ACP, text, out, true); }
+
 std::wstring AnsiToWide(const std::string& text) {
     std::wstring out;
     return ToWide(kNarrowCodePage, MB_ERR_INVALID_CHARS, text, out) ? out : std::wstring();

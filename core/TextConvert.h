@@ -8,6 +8,8 @@
 std::string WideToUtf8(const std::wstring& text);
 // All or nothing: a text with any character outside code page 936 gives "".
 std::string WideToAnsi(const std::wstring& text);
+// The same in the system's ANSI code page; false when a character has no form there.
+bool WideToSystemAnsi(const std::wstring& text, std::string& out);
 // All or nothing: a text with any byte sequence that is not code page 936 gives "".
 std::wstring AnsiToWide(const std::string& text);
 // Code page 936 to UTF-8 and back; characters that cannot be carried become replacements.

@@ -1,0 +1,15 @@
+#pragma once
+// Files and folders shared by the windows and the recognition job. None of these shows a
+// message; they report by their result.
+#include <string>
+
+// True when the name ends in ".pdf" (any case) and the file begins with "%PDF". The path is
+// narrow text in code page 936.
+bool CheckPdfFile(const std::string& path);
+// Creates the folder and its missing parents; true when it exists afterwards (a file of that
+// name counts too).
+bool MakeDirs(const wchar_t* path);
+// Deletes a folder with everything in it. Links inside (and the path itself, when it is one)
+// are removed, never followed. False only when the folder cannot be listed; single deletions
+// that fail are not reported.
+bool DeleteDirTree(const wchar_t* path);

@@ -1,0 +1,130 @@
+#include "RecogCtrl.h"
+
+#include <shlobj.h>
+
+#include "ConfigFile.h"
+#include "FileSystem.h"
+#include "OcrKeysHandOver.h"
+#include "TextConvert.h"
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+constexpr wchar_t kDefaultFolderName[] = L"\\KorvellOCR文字识别结果(Zarvo专版)";
+
+std::wstring DesktopFolder() {
+    wchar_t path[MAX_PATH] = {};
+    if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_DESKTOPDIRECTORY, TRUE)) return std::wstring();
+    return path;
+}
+
+}  // namespace
+
+CRecogCtrl::CRecogCtrl() : defaultSaveDir(DesktopFolder() + kDefaultFolderName) { LoadConfig(); }
+
+std::shared_ptr<CRecogCtrl> CRecogCtrl::GetInstance() {
+    // The first caller may be the UI thread, the worker or NetWork's worker: a function-local
+    // static makes exactly one job whichever comes first.
+    static const std::shared_ptr<CRecogCtrl> instance(new CRecogCtrl());
+    return instance;
+}
+
+void CRecogCtrl::Clear() {
+    Lock lock(mutex);
+    files.clear();
+    items.clear();
+    frontImage.clear();
+    backImage.clear();
+    texts.clear();
+    codes.clear();
+    outputPath.clear();
+}
+
+void CRecogCtrl::AddFiles(const std::vector<std::wstring>& paths) {
+    Lock lock(mutex);
+    files.insert(files.end(), paths.begin(), paths.end());
+}
+
+void CRecogCtrl::SetIdCardImage(const std::wstring& path, bool back) {
+    Lock lock(mutex);
+    files.clear();
+    items.clear();
+    texts.clear();
+    codes.clear();
+    outputPath.clear();
+    (back ? backImage : frontImage) = path;
+}
+
+int CRecogCtrl::GetFileCount() {
+    Lock lock(mutex);
+    return static_cast<int>(files.size());
+}
+
+std::wstring CRecogCtrl::GetFile(int index) {
+    Lock lock(mutex);
+    if (index < 0 || static_cast<size_t>(index) >= files.size()) return std::wstring();
+    return files[index];
+}
+
+bool CRecogCtrl::GetItem(int index, ProgressItem& item) {
+    Lock lock(mutex);
+    if (index < 0 || static_cast<size_t>(index) >= items.size()) return false;
+    item = items[index];
+    return true;
+}
+
+void CRecogCtrl::SetOcrKeys(const std::string& newAppId, const std::string& newApiKey,
+                            const std::string& newSecretKey) {
+    std::string storedAppId, storedApiKey, storedSecretKey;
+    {
+        Lock lock(mutex);
+        appId = newAppId;
+        apiKey = newApiKey;
+        secretKey = newSecretKey;
+        storedAppId = appId;
+        storedApiKey = apiKey;
+        storedSecretKey = secretKey;
+    }
+    HandOcrKeysToClient(storedAppId, storedApiKey, storedSecretKey);
+}
+
+void CRecogCtrl::LoadConfig() {
+    Lock lock(mutex);
+    isDefaultSaveDir = ReadConfigInt(L"IsNormalSavePath", 1) != 0;
+    std::wstring stored = ReadConfigString(L"SavePath");
+    saveDir = stored.empty() ? defaultSaveDir : stored;
+    outType = ReadConfigInt(L"outType", 1);
+}
+
+void CRecogCtrl::SetSaveDir(bool useDefault, const std::wstring& folder) {
+    Lock lock(mutex);
+    isDefaultSaveDir = useDefault;
+    WriteConfigString(L"IsNormalSavePath", useDefault ? L"1" : L"0");
+    if (folder.empty() && !useDefault) return;
+    std::wstring candidate = folder;
+    if (!candidate.empty() && candidate.back() == L'\\') candidate.pop_back();
+    if (useDefault) candidate = defaultSaveDir;
+    if (candidate.empty() || candidate == saveDir) return;
+    MakeDirs(candidate.c_str());
+    saveDir = candidate;
+    WriteConfigString(L"SavePath", saveDir);
+}
+
+void CRecogCtrl::SetOutType(int type) {
+    Lock lock(mutex);
+    outType = type;
+    WriteConfigString(L"outType", Int64ToWString(type));
+}
+
+bool CRecogCtrl::BeginRun() {
+    Lock lock(mutex);
+    if (running_) return false;
+    running_ = true;
+    return true;
+}
+
+void CRecogCtrl::EndRun() {
+    Lock lock(mutex);
+    running_ = false;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The one recognition job of the process: what a run works on, what it produced, the output
+// settings kept in config.ini, the OCR credentials and the main window's page state.
+//
+// The windows, the recognition worker and NetWork's worker all use the job. `mutex` guards every
+// field: the job's own operations take it themselves, and code that reads or writes the fields
+// directly holds it meanwhile (it is recursive, so such code may call the operations too).
+// Nobody holds it while waiting for anything slow.
+#include <windows.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// One recognised picture or rendered PDF page.
+struct ProgressItem {
+    std::wstring path;  // the picture that was sent: the input itself or a page's JPEG file
+    int fileIndex = 0;  // index of the input in `files`, from 0
+    int page = 1;       // from 1; 1 for a picture
+    int pageCount = 1;  // pages of the input; 1 for a picture
+};
+
+class CRecogCtrl {
+public:
+    static std::shared_ptr<CRecogCtrl> GetInstance();
+    virtual ~CRecogCtrl() = default;
+    CRecogCtrl(const CRecogCtrl&) = delete;
+    CRecogCtrl& operator=(const CRecogCtrl&) = delete;
+
+    // Empties the inputs and results; kind, page state, settings and credentials stay.
+    void Clear();
+    void AddFiles(const std::vector<std::wstring>& paths);
+    // Prepares an ID-card run: empties the inputs and results, then stores one side's picture.
+    void SetIdCardImage(const std::wstring& path, bool back);
+    int GetFileCount();
+    // Both copy, so that no caller keeps a reference into a list that a run may grow: GetFile
+    // gives "" and GetItem false for an index outside the list.
+    std::wstring GetFile(int index);
+    bool GetItem(int index, ProgressItem& item);
+
+    // Keeps the credentials from the web service's configuration and hands them to the OCR client.
+    void SetOcrKeys(const std::string& newAppId, const std::string& newApiKey, const std::string& newSecretKey);
+    void SetSaveDir(bool useDefault, const std::wstring& folder);
+    void SetOutType(int type);
+    void LoadConfig();
+
+    // The recognition kind's label for dated output names; "" for kinds without one.
+    std::wstring KindLabel();
+
+    // Chooses the output file's name in the save folder and writes the texts into it.
+    bool SaveResults();
+    // Writes the texts into `outputPath` again. False, with `outputPath` emptied, when nothing
+    // could be written there. Calls are serialised; the converter runs without `mutex` held.
+    bool WriteOutput();
+
+    // One run at a time: false when a run is already going. The worker ends its run with EndRun.
+    bool BeginRun();
+    void EndRun();
+
+    std::recursive_mutex mutex;
+
+    int kind = 0;     // the recognition kind, 0 to 10
+    int subMode = 0;  // the main window's page state: 0 adding, 1 recognizing, 2 result, 3 history
+    std::wstring frontImage;
+    std::wstring backImage;
+    std::vector<std::wstring> texts;  // one per recognised picture or page; one for an ID card
+    std::vector<int> codes;           // parallel to texts; front and back for an ID card
+    bool isDefaultSaveDir = true;
+    std::wstring defaultSaveDir;
+    std::wstring saveDir;  // without a trailing backslash
+    int outType = 1;       // 0 .txt, 1 .doc, 2 .docx
+    std::vector<std::wstring> files;
+    std::vector<ProgressItem> items;  // parallel to texts and codes
+    HWND notifyWnd = nullptr;
+    std::string appId;
+    std::string apiKey;
+    std::string secretKey;
+    std::wstring tempDir;
+    std::wstring outputPath;
+
+private:
+    CRecogCtrl();
+    bool WriteOutputSerialised();
+
+    std::mutex outputMutex_;  // held for a whole output; taken before `mutex`, never while holding it
+    bool running_ = false;
+};

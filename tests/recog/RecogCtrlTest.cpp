@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include "ConfigFile.h"
+#include "RecogCtrl.h"
+#include "TestEnv.h"
+
+namespace {
+
+class RecogCtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeleteFileW(ConfigIniPath().c_str());
+        job = CRecogCtrl::GetInstance();
+        job->LoadConfig();
+    }
+    void TearDown() override { DeleteFileW(ConfigIniPath().c_str()); }
+
+    static std::wstring Stored(const wchar_t* key) {
+        wchar_t buffer[MAX_PATH] = {};
+        GetPrivateProfileStringW(L"config", key, L"<missing>", buffer, MAX_PATH, ConfigIniPath().c_str());
+        return buffer;
+    }
+    static bool IsFolder(const std::wstring& path) {
+        DWORD attributes = GetFileAttributesW(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
+    std::shared_ptr<CRecogCtrl> job;
+};
+
+TEST_F(RecogCtrlTest, OneJobForTheProcess) { EXPECT_EQ(CRecogCtrl::GetInstance().get(), job.get()); }
+
+TEST_F(RecogCtrlTest, WithoutConfigTheDefaultsHold) {
+    wchar_t desktop[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, TRUE));
+    EXPECT_EQ(job->defaultSaveDir, std::wstring(desktop) + L"\\KorvellOCR文字识别结果(Zarvo专版)");
+    EXPECT_TRUE(job->isDefaultSaveDir);
+    EXPECT_EQ(job->saveDir, job->defaultSaveDir);
+    EXPECT_EQ(job->outType, 1);
+}
+
+TEST_F(RecogCtrlTest, StoredSettingsAreRead) {
+    WriteConfigString(L"IsNormalSavePath", L"1");
+    WriteConfigString(L"SavePath", L"D:\\out");
+    WriteConfigString(L"outType", L"7");
+    job->LoadConfig();
+    EXPECT_TRUE(job->isDefaultSaveDir);
+    EXPECT_EQ(job->saveDir, L"D:\\out");
+    EXPECT_EQ(job->outType, 7);
+    WriteConfigString(L"IsNormalSavePath", L"0");
+    job->LoadConfig();
+    EXPECT_FALSE(job->isDefaultSaveDir);
+}
+
+TEST_F(RecogCtrlTest, SetSaveDirStoresTheFolderWithoutItsBackslashOnlyWhenItChanges) {
+    const std::wstring folder = testenv::WorkDir() + L"\\save\\here";
+    job->SetSaveDir(false, folder + L"\\");
+    EXPECT_FALSE(job->isDefaultSaveDir);
+    EXPECT_EQ(job->saveDir, folder);
+    EXPECT_TRUE(IsFolder(folder));
+    EXPECT_EQ(Stored(L"IsNormalSavePath"), L"0");
+    EXPECT_EQ(Stored(L"SavePath"), folder);
+
+    // The same folder again: only the choice is written.
+    WriteConfigString(L"SavePath", L"marker");
+    job->SetSaveDir(false, folder);
+    EXPECT_EQ(Stored(L"SavePath"), L"marker");
+
+    // No folder and no default: only the choice changes.
+    job->SetSaveDir(true, L"");
+    job->SetSaveDir(false, L"");
+    EXPECT_EQ(Stored(L"IsNormalSavePath"), L"0");
+    EXPECT_FALSE(job->isDefaultSaveDir);
+    EXPECT_EQ(job->saveDir, job->defaultSaveDir);
+}
+
+TEST_F(RecogCtrlTest, SetSaveDirWithTheDefaultIgnoresTheFolder) {
+    job->SetSaveDir(false, testenv::WorkDir() + L"\\elsewhere");
+    job->SetSaveDir(true, L"C:\\ignored");
+    EXPECT_TRUE(job->isDefaultSaveDir);
+    EXPECT_EQ(job->saveDir, job->defaultSaveDir);
+    EXPECT_EQ(Stored(L"IsNormalSavePath"), L"1");
+    EXPECT_EQ(Stored(L"SavePath"), job->defaultSaveDir);
+}
+
+TEST_F(RecogCtrlTest, ADriveRootLosesItsBackslash) {
+    job->SetSaveDir(false, L"C:\\");
+    EXPECT_EQ(job->saveDir, L"C:");
+    EXPECT_EQ(Stored(L"SavePath"), L"C:");
+}
+
+TEST_F(RecogCtrlTest, SetOutTypeWritesEveryTime) {
+    job->SetOutType(2);
+    EXPECT_EQ(Stored(L"outType"), L"2");
+    WriteConfigString(L"outType", L"0");
+    job->SetOutType(2);
+    EXPECT_EQ(Stored(L"outType"), L"2");
+    job->SetOutType(-3);
+    EXPECT_EQ(Stored(L"outType"), L"-3");
+    job->LoadConfig();
+    EXPECT_EQ(job->outType, -3);
+}
+
+TEST_F(RecogCtrlTest, ClearAndIdCardPreparationKeepWhatTheyShould) {
+    job->kind = 5;
+    job->subMode = 2;
+    job->SetOcrKeys("id", "key", "secret");
+    job->AddFiles({L"C:\\a.jpg", L"C:\\b.jpg"});
+    job->AddFiles({L"C:\\a.jpg"});
+    EXPECT_EQ(job->GetFileCount(), 3);
+    EXPECT_EQ(job->GetFile(2), L"C:\\a.jpg");
+    EXPECT_EQ(job->GetFile(-1), L"");
+    EXPECT_EQ(job->GetFile(3), L"");
+    job->items.push_back({L"C:\\a.jpg", 0, 1, 1});
+    ProgressItem item;
+    EXPECT_TRUE(job->GetItem(0, item));
+    EXPECT_EQ(item.path, L"C:\\a.jpg");
+    EXPECT_FALSE(job->GetItem(1, item));
+    EXPECT_FALSE(job->GetItem(-1, item));
+
+    job->backImage = L"C:\\back.jpg";
+    job->texts = {L"t"};
+    job->codes = {0};
+    job->outputPath = L"C:\\out.doc";
+    job->SetIdCardImage(L"C:\\front.jpg", false);
+    EXPECT_TRUE(job->files.empty() && job->items.empty() && job->texts.empty() && job->codes.empty());
+    EXPECT_TRUE(job->outputPath.empty());
+    EXPECT_EQ(job->frontImage, L"C:\\front.jpg");
+    EXPECT_EQ(job->backImage, L"C:\\back.jpg");
+
+    job->Clear();
+    EXPECT_TRUE(job->frontImage.empty() && job->backImage.empty());
+    EXPECT_EQ(job->kind, 5);
+    EXPECT_EQ(job->subMode, 2);
+    EXPECT_EQ(job->appId, "id");
+    EXPECT_EQ(job->apiKey, "key");
+    EXPECT_EQ(job->secretKey, "secret");
+}
+
+TEST_F(RecogCtrlTest, OneRunAtATime) {
+    ASSERT_TRUE(job->BeginRun());
+    EXPECT_FALSE(job->BeginRun());
+    job->EndRun();
+    EXPECT_TRUE(job->BeginRun());
+    job->EndRun();
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "RecogCtrl.h"
+#include "ResultTexts.h"
+#include "TextConvert.h"
+
+namespace {
+
+std::string Gbk(const wchar_t* text) { return WideToAnsi(text); }
+
+TEST(ResultTexts, FieldMapListsKeysInByteOrder) {
+    BankCardResult card;
+    card.fields[Gbk(L"银行名")] = Gbk(L"招商银行");
+    card.fields[Gbk(L"卡号")] = "6225 8801 2345 6789";
+    card.fields[Gbk(L"有效期")] = "";  // "NO VALID" leaves it empty
+    std::string text = "kept:";
+    FormatFieldMap(card.fields, text);
+    EXPECT_EQ(text, "kept:" + Gbk(L"卡号：6225 8801 2345 6789\n银行名：招商银行\n有效期：\n"));
+    EXPECT_EQ(Gbk(L"：").size(), 2u);
+
+    std::string empty;
+    FormatFieldMap(ParamMap(), empty);
+    EXPECT_EQ(empty, "");
+}
+
+TEST(ResultTexts, InvoiceWithoutGoods) {
+    InvoiceResult invoice;
+    invoice.invoiceType = Gbk(L"增值税专用发票");
+    invoice.invoiceCode = "3100";
+    invoice.amountInFigures = "113.00";
+    invoice.amountInWords = Gbk(L"壹佰壹拾叁圆整");
+    invoice.checkCode = "never shown";
+    invoice.password = "never shown";
+    std::string text;
+    FormatInvoice(invoice, text);
+    EXPECT_EQ(text, Gbk(L"发票种类名称：增值税专用发票\n发票代码：3100\n发票号码：\n开票日期：\n合计金额：\n"
+                        L"合计税额：\n价税合计(小写)：113.00\n价税合计(大写)：壹佰壹拾叁圆整\n开票人：\n复核：\n"
+                        L"收款人：\n购方名称：\n购方纳税人识别号：\n购方地址电话：\n购方开户行及账号：\n"
+                        L"销售方名称：\n销售方纳税人识别号：\n销售方地址电话：\n销售方开户行及账号：\n备注：\n"
+                        L"商品清单：\n"));
+}
+
+TEST(ResultTexts, InvoiceFieldOrderAndGoodsLines) {
+    InvoiceResult invoice;
+    invoice.noteDrawer = "D";
+    invoice.checker = "C";
+    invoice.payee = "P";
+    invoice.purchaserName = "buyer";
+    invoice.sellerName = "seller";
+    invoice.remarks = "R";
+    invoice.rows.push_back({"n1", "t1", "u1", "1", "2", "3", "13%", "0.39"});
+    invoice.rows.push_back({"n2", "", "", "", "", "", "", ""});
+    std::string text;
+    FormatInvoice(invoice, text);
+    const std::string drawer = Gbk(L"\n开票人：D\n复核：C\n收款人：P\n购方名称：buyer");
+    EXPECT_NE(text.find(drawer), std::string::npos);
+    EXPECT_LT(text.find(Gbk(L"购方开户行及账号")), text.find(Gbk(L"销售方名称：seller")));
+    const std::string goods = Gbk(L"\n备注：R\n商品清单：\n"
+                                  L"名称：n1|规格：t1|单位：u1|数量：1|单价：2|金额：3|税率：13%|税额：0.39\n"
+                                  L"名称：n2|规格：|单位：|数量：|单价：|金额：|税率：|税额：\n");
+    ASSERT_GE(text.size(), goods.size());
+    EXPECT_EQ(text.substr(text.size() - goods.size()), goods);
+}
+
+TEST(ResultTexts, KindLabels) {
+    const wchar_t* expected[] = {L"图片识别", L"", L"", L"截图识别", L"身份证识别", L"银行卡识别",
+                                 L"驾驶证识别", L"行驶证识别", L"发票", L"营业执照", L""};
+    auto job = CRecogCtrl::GetInstance();
+    for (int kind = 0; kind <= 10; ++kind) {
+        job->kind = kind;
+        EXPECT_EQ(job->KindLabel(), expected[kind]) << kind;
+    }
+    EXPECT_EQ(KindLabelOf(-1), L"");
+    EXPECT_EQ(KindLabelOf(11), L"");
+}
+
+}  // namespace
