@@ -121,6 +121,8 @@ private:
             auto found = running_.find(handle);
             if (found == running_.end()) continue;
             Task& task = found->second->GetTask();
+            long status = 0;
+            if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) task.HttpStatus(status);
             running_.erase(found);  // removes and releases the handle, the form and its headers
             Complete(task, result);
         }

@@ -5,20 +5,20 @@
 
 namespace {
 
-std::string Converted(const Json::Value& value) { return Utf8ToAnsi(ReadText(value)); }
+std::string Converted(const Json::Value& value) { return Utf8ToAnsi(JsonText(value)); }
 
 // Each member of "words_result": key = its name, value = its "words", both converted.
 void ReadWordsMembers(const Json::Value& answer, ParamMap& fields) {
-    const Json::Value& words = Member(answer, "words_result");
+    const Json::Value& words = JsonMember(answer, "words_result");
     if (!words.isObject()) return;
     for (const std::string& name : words.getMemberNames()) {
-        fields[Utf8ToAnsi(name)] = Converted(Member(words[name], "words"));
+        fields[Utf8ToAnsi(name)] = Converted(JsonMember(words[name], "words"));
     }
 }
 
 // The row that an entry of a goods column names, or nothing when its number is out of range.
 InvoiceRow* RowOf(const Json::Value& entry, InvoiceResult& result) {
-    const int row = StringToInt(ReadText(Member(entry, "row")));
+    const int row = StringToInt(JsonText(JsonMember(entry, "row")));
     if (row < 1 || static_cast<size_t>(row) > result.rows.size()) return nullptr;
     return &result.rows[static_cast<size_t>(row) - 1];
 }
@@ -26,12 +26,12 @@ InvoiceRow* RowOf(const Json::Value& entry, InvoiceResult& result) {
 }  // namespace
 
 bool IsFailedAnswer(const Json::Value& answer, int& code) {
-    const int transportCode = ReadInt(Member(answer, "curl_error_code"));
+    const int transportCode = JsonInt(JsonMember(answer, "curl_error_code"));
     if (transportCode != 0) {
         code = -transportCode;
         return true;
     }
-    const std::string errorCode = ReadText(Member(answer, "error_code"));
+    const std::string errorCode = JsonText(JsonMember(answer, "error_code"));
     if (errorCode.empty()) return false;
     code = StringToInt(errorCode);
     return true;
@@ -53,35 +53,35 @@ ImageStatus ImageStatusFromText(const std::string& status) {
 
 void ReadGeneralAnswer(const Json::Value& answer, std::string& text) {
     // The array's own length counts, not the "words_result_num" sent beside it.
-    const Json::Value& lines = Member(answer, "words_result");
+    const Json::Value& lines = JsonMember(answer, "words_result");
     if (!lines.isArray()) return;
     for (const Json::Value& line : lines) {
-        text.append(Converted(Member(line, "words"))).append("\n");
+        text.append(Converted(JsonMember(line, "words"))).append("\n");
     }
 }
 
 void ReadIdCardAnswer(const Json::Value& answer, bool back, IdCardResult& result) {
-    const Json::Value& status = Member(answer, "image_status");
-    const ImageStatus side = ImageStatusFromText(status.isNull() ? "unknown" : ReadText(status));
+    const Json::Value& status = JsonMember(answer, "image_status");
+    const ImageStatus side = ImageStatusFromText(status.isNull() ? "unknown" : JsonText(status));
     (back ? result.backStatus : result.frontStatus) = side;
     ReadWordsMembers(answer, result.fields);
 }
 
 void ReadBankCardAnswer(const Json::Value& answer, BankCardResult& result) {
-    const Json::Value& card = Member(answer, "result");
-    result.fields[kBankNameKey] = Converted(Member(card, "bank_name"));
-    result.fields[kBankCardNumberKey] = ReadText(Member(card, "bank_card_number"));
+    const Json::Value& card = JsonMember(answer, "result");
+    result.fields[kBankNameKey] = Converted(JsonMember(card, "bank_name"));
+    result.fields[kBankCardNumberKey] = JsonText(JsonMember(card, "bank_card_number"));
     std::string& validDate = result.fields[kBankValidDateKey];
-    validDate = ReadText(Member(card, "valid_date"));
+    validDate = JsonText(JsonMember(card, "valid_date"));
     if (validDate == "NO VALID") validDate.clear();
 }
 
 void ReadLicenseAnswer(const Json::Value& answer, LicenseResult& result) { ReadWordsMembers(answer, result.fields); }
 
 void ReadInvoiceAnswer(const Json::Value& answer, InvoiceResult& result) {
-    const Json::Value& words = Member(answer, "words_result");
-    auto converted = [&words](const char* key) { return Converted(Member(words, key)); };
-    auto received = [&words](const char* key) { return ReadText(Member(words, key)); };
+    const Json::Value& words = JsonMember(answer, "words_result");
+    auto converted = [&words](const char* key) { return Converted(JsonMember(words, key)); };
+    auto received = [&words](const char* key) { return JsonText(JsonMember(words, key)); };
     result.invoiceType = converted("InvoiceType");
     result.invoiceCode = received("InvoiceCode");
     result.invoiceNum = received("InvoiceNum");
@@ -106,7 +106,7 @@ void ReadInvoiceAnswer(const Json::Value& answer, InvoiceResult& result) {
     result.password = converted("Password");
 
     // A goods column that is not an array counts as absent.
-    const Json::Value& names = Member(words, "CommodityName");
+    const Json::Value& names = JsonMember(words, "CommodityName");
     if (!names.isArray() || names.empty()) return;
     const Json::ArrayIndex count = names.size();
     result.rows.resize(result.rows.size() + count);
@@ -120,11 +120,11 @@ void ReadInvoiceAnswer(const Json::Value& answer, InvoiceResult& result) {
         {"CommodityTax", &InvoiceRow::tax},
     };
     for (Json::ArrayIndex i = 0; i < count; ++i) {
-        if (InvoiceRow* row = RowOf(names[i], result)) row->name = Converted(Member(names[i], "word"));
+        if (InvoiceRow* row = RowOf(names[i], result)) row->name = Converted(JsonMember(names[i], "word"));
         for (const auto& column : kColumns) {
-            const Json::Value& entry = Element(Member(words, column.key), i);
+            const Json::Value& entry = JsonElement(JsonMember(words, column.key), i);
             if (entry.isNull()) continue;
-            if (InvoiceRow* row = RowOf(entry, result)) row->*column.field = Converted(Member(entry, "word"));
+            if (InvoiceRow* row = RowOf(entry, result)) row->*column.field = Converted(JsonMember(entry, "word"));
         }
     }
 }

@@ -45,7 +45,12 @@ bool COcrApiClient::ParseAnswer(const std::string& text, Json::Value& answer) co
     std::unique_ptr<Json::CharReader> reader(readerBuilder.newCharReader());
     std::string errors;
     Json::Value parsed;
-    if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) || !parsed.isObject()) return false;
+    try {
+        // Deeply nested input makes the reader throw.
+        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) || !parsed.isObject()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
     answer.swap(parsed);
     return true;
 }
@@ -68,9 +73,9 @@ std::string COcrApiClient::GetAccessToken() {
     }
     Json::Value answer;
     ParseAnswer(text, answer);
-    accessToken = ReadText(Member(answer, "access_token"));
-    const Json::Value& expiresIn = Member(answer, "expires_in");
-    tokenExpiry = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) + static_cast<std::uint32_t>(ReadInt(expiresIn)));
+    accessToken = JsonText(JsonMember(answer, "access_token"));
+    const Json::Value& expiresIn = JsonMember(answer, "expires_in");
+    tokenExpiry = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) + static_cast<std::uint32_t>(JsonInt(expiresIn)));
     return accessToken;
 }
 
@@ -97,7 +102,7 @@ Json::Value COcrApiClient::Request(const std::string& url, const ParamMap& query
         return answer;
     }
     if (!answer.isMember("error_code")) answer["error_code"] = Json::Value();
-    const int errorCode = ReadInt(answer["error_code"]);
+    const int errorCode = JsonInt(answer["error_code"]);
     if ((errorCode == kTokenInvalid || errorCode == kTokenExpired) && !retried) {
         accessToken.clear();
         return Request(url, query, form, headers, true);

@@ -2,9 +2,9 @@
 
 #include <shlobj.h>
 
+#include "BaiduOCR.h"
 #include "ConfigFile.h"
 #include "FileSystem.h"
-#include "OcrKeysHandOver.h"
 #include "TextConvert.h"
 
 namespace {
@@ -86,7 +86,8 @@ void CRecogCtrl::SetOcrKeys(const std::string& newAppId, const std::string& newA
         storedApiKey = apiKey;
         storedSecretKey = secretKey;
     }
-    HandOcrKeysToClient(storedAppId, storedApiKey, storedSecretKey);
+    // Rebuilds the OCR client, which drops its cached token.
+    ::SetOcrKeys(storedAppId, storedApiKey, storedSecretKey);
 }
 
 void CRecogCtrl::LoadConfig() {

@@ -35,11 +35,7 @@ HttpAction& HttpAction::GetInstance() {
     return *instance;
 }
 
-HttpAction::HttpAction() {
-    // Every progress call is wanted: a download learns its HTTP status there, while the
-    // transfer handle still lives. Progress messages are spaced out per download instead.
-    ProgressInterval(0.0f);
-}
+HttpAction::HttpAction() = default;
 
 HttpAction::~HttpAction() = default;
 

@@ -21,7 +21,8 @@ public:
 
     // which 0: program start; 1: a login (with the stored user id).
     void SendStatistics(int which);
-    // The answer's OCR credentials go to HandOverOcrKeys (OcrKeys.h), its "result" to User.
+    // The answer's OCR credentials go to the recognition job (and on to the OCR client), its
+    // "result" to User.
     void RequestConfig();
     void RequestQrCode(HWND window);
     void PollQrLogin(HWND window, const std::string& guid);

@@ -8,15 +8,13 @@
 #include "FileHandle.h"
 #include "HttpAction.h"
 #include "JsonRead.h"
-#include "OcrKeys.h"
 #include "PostOwned.h"
+#include "RecogCtrl.h"
 #include "TextConvert.h"
 #include "User.h"
 #include "WebMessages.h"
 
 namespace {
-
-constexpr double kProgressPostInterval = 0.1;  // seconds of transfer time between progress messages
 
 // The configuration answer: applied only when it is a successful object whose credentials are
 // texts (or absent); anything else changes nothing.
@@ -31,7 +29,7 @@ void ApplyConfiguration(const Http::Response& response) {
     const Json::Value& apiKey = JsonMember(result, "apiKey");
     const Json::Value& secretKey = JsonMember(result, "secretkey");
     if (!IsJsonScalar(appId) || !IsJsonScalar(apiKey) || !IsJsonScalar(secretKey)) return;
-    HandOverOcrKeys(JsonText(appId), JsonText(apiKey), JsonText(secretKey));
+    CRecogCtrl::GetInstance()->SetOcrKeys(JsonText(appId), JsonText(apiKey), JsonText(secretKey));
     User::GetInstance()->ApplyConfig(result);
 }
 
@@ -49,11 +47,12 @@ bool WriteWhole(const std::wstring& path, const Http::Response& response) {
 }
 
 // A download lands in the temporary folder; the path of the file, or "" when it failed.
-std::string StoreDownload(const DownloadContext& record, const Http::Response& response) {
+std::string StoreDownload(const DownloadContext& record, const Http::Task& task) {
+    const Http::Response& response = task;
     const std::wstring folder = TempFolder();
     if (folder.empty()) return std::string();
     const std::wstring path = folder + AnsiToWide(record.fileName);
-    const bool answered = response.CurlCode() == CURLE_OK && record.httpStatus >= 200 && record.httpStatus < 300;
+    const bool answered = response.CurlCode() == CURLE_OK && task.HttpStatus() >= 200 && task.HttpStatus() < 300;
     if (answered && WriteWhole(path, response)) {
         std::string narrowPath = WideToAnsi(path);
         if (!narrowPath.empty()) return narrowPath;
@@ -63,10 +62,10 @@ std::string StoreDownload(const DownloadContext& record, const Http::Response& r
     return std::string();
 }
 
-void FinishDownload(const DownloadContext& record, const Http::Response& response) {
-    std::string path = StoreDownload(record, response);
+void FinishDownload(const DownloadContext& record, const Http::Task& task) {
+    std::string path = StoreDownload(record, task);
     // The one who aborted it does not wait for it.
-    if (response.CurlCode() == CURLE_ABORTED_BY_CALLBACK && *record.flag) return;
+    if (task.CurlCode() == CURLE_ABORTED_BY_CALLBACK && *record.flag) return;
     PostOwned(record.window, record.answerMessage, std::make_unique<std::string>(std::move(path)), record.lParam);
 }
 
@@ -80,7 +79,7 @@ void Answer(const RequestContext& record, const Http::Task& task) {
         case kUninstallFeedbackRequest:
             break;
         case kDownloadRequest:
-            FinishDownload(static_cast<const DownloadContext&>(record), response);
+            FinishDownload(static_cast<const DownloadContext&>(record), task);
             break;
         default:
             if (response.CurlCode() != CURLE_OK) break;  // a failed transfer is answered to nobody
@@ -112,13 +111,7 @@ int HttpAction::OnProgress(double totalTime, double dltotal, double dlnow, doubl
     if (!record) return 0;
     if (record->kind == kDownloadRequest) {
         auto* download = static_cast<DownloadContext*>(record);
-        // The transfer handle lives only while the transfer runs.
-        long status = 0;
-        if (curl_easy_getinfo(task->Curl(), CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status != 0)
-            download->httpStatus = status;
-        if (download->progressMessage != static_cast<UINT>(-1) &&
-            totalTime - download->lastProgressPost >= kProgressPostInterval) {
-            download->lastProgressPost = totalTime;
+        if (download->progressMessage != static_cast<UINT>(-1)) {
             auto progress = std::make_unique<DownloadProgress>();
             progress->seconds = totalTime;
             progress->received = dlnow;

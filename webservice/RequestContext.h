@@ -49,7 +49,4 @@ struct DownloadContext : RequestContext {
     DownloadContext(HWND window, LPARAM lParam, UINT progressMessage, const std::string& fileName);
 
     const std::string fileName;
-    // Seen on NetWork's worker during the transfer.
-    long httpStatus = 0;
-    double lastProgressPost = 0;
 };

@@ -25,10 +25,14 @@ public:
     Action* Callbacks() const { return action_; }
     // Unique for the library's lifetime, in the order the tasks were made.
     std::uint64_t Id() const { return id_; }
+    // The HTTP status of the answer; 0 when none arrived. Set before the completion call.
+    long HttpStatus() const { return httpStatus_; }
+    void HttpStatus(long status) { httpStatus_ = status; }
 
 private:
     Action* action_;
     std::uint64_t id_;
+    long httpStatus_ = 0;
 };
 
 }  // namespace Http

@@ -10,6 +10,7 @@ void RecordingAction::OnResponse(Http::Task* task) {
     completion.number = record ? record->number : -1;
     completion.taskId = task->Id();
     completion.code = task->CurlCode();
+    completion.httpStatus = task->HttpStatus();
     completion.body.assign(task->MemoryAddr(), task->Size());
     completion.dltotal = task->Dltotal();
     completion.url = task->Url().ToString();

@@ -25,6 +25,7 @@ struct Completion {
     int number = -1;  // -1: the request carried no record
     std::uint64_t taskId = 0;
     CURLcode code = CURLE_OK;
+    long httpStatus = 0;  // 0 when no answer arrived
     std::string body;
     std::int64_t dltotal = 0;
     std::string url;

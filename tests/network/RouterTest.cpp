@@ -76,6 +76,7 @@ TEST_F(RouterTest, GetSendsTheQueryInKeyOrderAndReturnsTheBody) {
 
     Completion done = action.Completions()[0];
     EXPECT_EQ(done.code, CURLE_OK);
+    EXPECT_EQ(done.httpStatus, 200);
     EXPECT_EQ(done.number, 1);
     EXPECT_NE(done.body.find("\"appId\""), std::string::npos) << done.body;
     EXPECT_EQ(done.url, "http://" + standin::WebHost() + "/index.php?B=x%20y&class=System&type=GetConfig&u=%E5%BC%A0");
@@ -115,8 +116,10 @@ TEST_F(RouterTest, FailuresCompleteWithTheirCode) {
         EXPECT_EQ(done.code, c.code) << c.name;
         if (c.code == CURLE_OK) {
             EXPECT_NE(done.body.find("404"), std::string::npos) << c.name;
+            EXPECT_EQ(done.httpStatus, 404) << c.name;
         } else {
             EXPECT_EQ(done.body, "") << c.name;
+            EXPECT_EQ(done.httpStatus, 0) << c.name;
         }
         if (c.code == CURLE_URL_MALFORMAT) {
             EXPECT_EQ(done.url, c.url.ToString()) << c.name;

@@ -11,7 +11,8 @@
 #include "HttpAction.h"
 #include "JsonRead.h"
 #include "MessageWindow.h"
-#include "OcrKeys.h"
+#include "OcrApiClient.h"
+#include "RecogCtrl.h"
 #include "ParseResponse.h"
 #include "ProgramFolder.h"
 #include "StandinControl.h"
@@ -44,36 +45,26 @@ void PutSlowFile(const std::string& name, int size, int chunks) {
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The credentials as they arrive at the seam.
-struct KeysSeen {
-    std::mutex lock;
-    std::vector<std::string> calls;  // "appId|apiKey|secretKey"
-
-    std::vector<std::string> Copy() {
-        std::lock_guard<std::mutex> guard(lock);
-        return calls;
-    }
-};
+// The credentials the recognition job holds, as "appId|apiKey|secretKey".
+std::string JobKeys() {
+    auto job = CRecogCtrl::GetInstance();
+    std::lock_guard<std::recursive_mutex> guard(job->mutex);
+    return job->appId + "|" + job->apiKey + "|" + job->secretKey;
+}
 
 class WebAnswers : public testing::Test {
 protected:
     void SetUp() override {
         webtest::SetMachineFacts();
         ASSERT_TRUE(standin::Reset());
-        keys_ = std::make_shared<KeysSeen>();
-        std::shared_ptr<KeysSeen> keys = keys_;
-        SetOcrKeysReceiver([keys](const std::string& appId, const std::string& apiKey, const std::string& secret) {
-            std::lock_guard<std::mutex> guard(keys->lock);
-            keys->calls.push_back(appId + "|" + apiKey + "|" + secret);
-        });
+        CRecogCtrl::GetInstance()->SetOcrKeys("", "", "");
     }
-    void TearDown() override { SetOcrKeysReceiver(nullptr); }
 
-    // Waits until the seam has seen count calls.
-    std::vector<std::string> WaitForKeys(std::size_t count) {
+    // Waits until the job holds the expected credentials; returns what it holds then.
+    std::string WaitForKeys(const std::string& expected) {
         const ULONGLONG end = GetTickCount64() + 10000;
-        while (keys_->Copy().size() < count && GetTickCount64() < end) Sleep(20);
-        return keys_->Copy();
+        while (JobKeys() != expected && GetTickCount64() < end) Sleep(20);
+        return JobKeys();
     }
 
     // The answer a window receives: the response copy parsed, or the error text.
@@ -98,13 +89,15 @@ protected:
         return *path;
     }
 
-    std::shared_ptr<KeysSeen> keys_;
     MessageWindow window_;
 };
 
 TEST_F(WebAnswers, ConfigurationHandsOverTheCredentials) {
     HttpAction::GetInstance().RequestConfig();
-    EXPECT_EQ(std::vector<std::string>{"A1|K1|S1"}, WaitForKeys(1));
+    EXPECT_EQ("A1|K1|S1", WaitForKeys("A1|K1|S1"));
+    // The job passed them on to the OCR client.
+    EXPECT_EQ("K1", g_ocrApiKey);
+    EXPECT_EQ("S1", g_ocrSecretKey);
 
     // The connection breaks after the whole JSON text has arrived: it counts all the same.
     Json::Value cut;
@@ -112,7 +105,7 @@ TEST_F(WebAnswers, ConfigurationHandsOverTheCredentials) {
     cut["fault"] = "cut";
     ASSERT_TRUE(standin::Script("web", "System.GetConfig", cut));
     HttpAction::GetInstance().RequestConfig();
-    EXPECT_EQ((std::vector<std::string>{"A1|K1|S1", "C1|7|"}), WaitForKeys(2));
+    EXPECT_EQ("C1|7|", WaitForKeys("C1|7|"));
 }
 
 TEST_F(WebAnswers, ConfigurationSetsTheLoginIdentity) {
@@ -124,12 +117,11 @@ TEST_F(WebAnswers, ConfigurationSetsTheLoginIdentity) {
     noPhone["json"]["result"]["appId"] = "A2";
     ASSERT_TRUE(standin::Script("web", "System.GetConfig", noPhone));
     HttpAction::GetInstance().RequestConfig();
-    ASSERT_EQ(1u, WaitForKeys(1).size());
-    EXPECT_EQ("A2||", keys_->Copy()[0]) << "absent keys arrive empty";
+    ASSERT_EQ("A2||", WaitForKeys("A2||")) << "absent keys arrive empty";
     EXPECT_FALSE(user->IsNotLogged()) << "no binding_phone: the open key is the identity";
 
     HttpAction::GetInstance().RequestConfig();  // the default answer binds the phone
-    ASSERT_EQ(2u, WaitForKeys(2).size());
+    ASSERT_EQ("A1|K1|S1", WaitForKeys("A1|K1|S1"));
     EXPECT_TRUE(user->IsNotLogged());
     user->Logout();
 }
@@ -156,16 +148,15 @@ TEST_F(WebAnswers, UnusableConfigurationChangesNothing) {
         HttpAction::GetInstance().RequestConfig();
         webtest::WaitForLog(before + 1);
         Sleep(200);  // the answer has been handled by now
+        EXPECT_EQ(good == 0 ? "||" : "G" + std::to_string(good - 1) + "||", JobKeys()) << body;
         // A good answer after it shows the worker is alive and the bad one did nothing.
         Json::Value next;
         next["json"]["success"] = true;
         next["json"]["result"]["appId"] = "G" + std::to_string(good);
         ASSERT_TRUE(standin::Script("web", "System.GetConfig", next));
         HttpAction::GetInstance().RequestConfig();
+        ASSERT_EQ("G" + std::to_string(good) + "||", WaitForKeys("G" + std::to_string(good) + "||")) << body;
         ++good;
-        std::vector<std::string> seen = WaitForKeys(good);
-        ASSERT_EQ(good, seen.size()) << body;
-        EXPECT_EQ("G" + std::to_string(good - 1) + "||", seen.back()) << body;
     }
 }
 

@@ -20,11 +20,22 @@ bool ParseJson(const char* begin, const char* end, Json::Value& root, bool stric
     return true;
 }
 
-const Json::Value& JsonMember(const Json::Value& value, const char* key) {
+namespace {
+const Json::Value& Absent() {
     static const Json::Value absent;
-    if (!value.isObject()) return absent;
+    return absent;
+}
+}  // namespace
+
+const Json::Value& JsonMember(const Json::Value& value, const char* key) {
+    if (!value.isObject()) return Absent();
     const Json::Value* member = value.find(key, key + std::char_traits<char>::length(key));
-    return member ? *member : absent;
+    return member ? *member : Absent();
+}
+
+const Json::Value& JsonElement(const Json::Value& value, Json::ArrayIndex index) {
+    if (!value.isArray() || index >= value.size()) return Absent();
+    return value[index];
 }
 
 bool IsJsonScalar(const Json::Value& value) {
@@ -35,6 +46,8 @@ std::string JsonText(const Json::Value& value) {
     if (value.isNull() || !IsJsonScalar(value)) return std::string();
     return value.asString();
 }
+
+int JsonInt(const Json::Value& value) { return value.isInt() ? value.asInt() : 0; }
 
 bool JsonBool(const Json::Value& value) {
     return (value.isBool() || value.isNumeric()) && value.asBool();
