@@ -45,12 +45,14 @@ void CButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     else if (key == L"pushedtextcolor") m_pushedTextColor = util::ParseColor(value);
     else if (key == L"hotbkcolor") m_hotBkColor = util::ParseColor(value);
     else if (key == L"pushedbkcolor") m_pushedBkColor = util::ParseColor(value);
+    else if (key == L"disabledbkcolor") m_disabledBkColor = util::ParseColor(value);
     else CLabelUI::SetAttribute(name, value);
 }
 
 void CButtonUI::PaintBkColor(HDC hdc) {
     DWORD color = m_bkColor;
-    if (m_enabled && m_pushed && m_pushedBkColor) color = m_pushedBkColor;
+    if (!m_enabled && m_disabledBkColor) color = m_disabledBkColor;
+    else if (m_enabled && m_pushed && m_pushedBkColor) color = m_pushedBkColor;
     else if (m_enabled && (m_hot || m_pushed) && m_hotBkColor) color = m_hotBkColor;
     if (color) CRenderEngine::DrawColor(hdc, m_rcPaint, color);
 }
