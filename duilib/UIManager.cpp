@@ -31,6 +31,22 @@ ResourceSettings& Resources() {
     return settings;
 }
 
+// Pictures of the skin are decoded once per process and shared by every window; pictures
+// from absolute paths (the avatar, the QR code) change on disk and stay with their window.
+struct ImageCache {
+    std::map<std::wstring, TImageInfo> images;
+    ~ImageCache() { Clear(); }
+    void Clear() {
+        for (auto& image : images) delete image.second.bitmap;
+        images.clear();
+    }
+};
+
+ImageCache& SkinImages() {
+    static ImageCache cache;
+    return cache;
+}
+
 // GDI+ runs for the whole process once a window or picture needs it.
 void StartGdiplus() {
     static ULONG_PTR token = 0;
@@ -88,18 +104,18 @@ bool DecodeImage(const std::string& bytes, TImageInfo& info) {
     return ok;
 }
 
+int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
 bool FontFaceInstalled(const std::wstring& face) {
     LOGFONTW query = {};
     query.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(query.lfFaceName, face.c_str(), LF_FACESIZE);
     HDC hdc = GetDC(nullptr);
     bool found = false;
-    EnumFontFamiliesExW(
-        hdc, &query, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM data) -> int {
-            *reinterpret_cast<bool*>(data) = true;
-            return 0;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
+    EnumFontFamiliesExW(hdc, &query, &NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
     ReleaseDC(nullptr, hdc);
     return found;
 }
@@ -177,18 +193,23 @@ CDuiString CPaintManagerUI::GetInstancePath() {
     return CDuiString(slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1));
 }
 
-void CPaintManagerUI::SetResourceType(int type) { Resources().type = type; }
+void CPaintManagerUI::SetResourceType(int type) {
+    Resources().type = type;
+    SkinImages().Clear();
+}
 int CPaintManagerUI::GetResourceType() { return Resources().type; }
 
 void CPaintManagerUI::SetResourcePath(LPCTSTR path) {
     std::wstring folder = path ? path : L"";
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     Resources().path = folder;
+    SkinImages().Clear();
 }
 
 CDuiString CPaintManagerUI::GetResourcePath() { return CDuiString(Resources().path); }
 
 bool CPaintManagerUI::SetResourceZip(const void* data, unsigned size, LPCTSTR password) {
+    SkinImages().Clear();
     if (password && *password) return false;
     return Resources().zip.Open(data, size);
 }
@@ -290,20 +311,22 @@ void CPaintManagerUI::SendNotify(CControlUI* control, LPCTSTR type, WPARAM wPara
 
 const TImageInfo* CPaintManagerUI::GetImage(LPCTSTR name) {
     if (!name || !*name) return nullptr;
-    auto found = m_images.find(name);
-    if (found != m_images.end()) return &found->second;
+    auto& images = util::IsAbsolutePath(name) ? m_images : SkinImages().images;
+    auto found = images.find(name);
+    if (found != images.end()) return &found->second;
     std::string bytes;
     TImageInfo info;
     if (!LoadResourceFile(name, bytes) || !DecodeImage(bytes, info)) return nullptr;
-    return &(m_images[name] = info);
+    return &(images[name] = info);
 }
 
 void CPaintManagerUI::RemoveImage(LPCTSTR name, bool) {
     if (!name) return;
-    auto found = m_images.find(name);
-    if (found == m_images.end()) return;
+    auto& images = util::IsAbsolutePath(name) ? m_images : SkinImages().images;
+    auto found = images.find(name);
+    if (found == images.end()) return;
     delete found->second.bitmap;
-    m_images.erase(found);
+    images.erase(found);
     if (m_hwnd) InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 

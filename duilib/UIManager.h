@@ -79,7 +79,8 @@ public:
     // Delivered at once to every notifier, in the order they were added.
     void SendNotify(CControlUI* control, LPCTSTR type, WPARAM wParam = 0, LPARAM lParam = 0);
 
-    // Pictures, cached by name; absolute paths are read from disk.
+    // Pictures by name: those of the skin are shared by all windows; absolute paths are read
+    // from disk and cached for this window until RemoveImage.
     const TImageInfo* GetImage(LPCTSTR name);
     void RemoveImage(LPCTSTR name, bool shared = false);
 
