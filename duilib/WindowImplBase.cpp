@@ -5,7 +5,14 @@
 
 namespace DuiLib {
 
-WindowImplBase::~WindowImplBase() = default;
+WindowImplBase::~WindowImplBase() {
+    // The window goes before the paint manager and the controls it would still reach.
+    if (m_hwnd && IsWindow(m_hwnd)) {
+        SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(m_hwnd);
+        m_hwnd = nullptr;
+    }
+}
 
 void WindowImplBase::Notify(TNotifyUI& msg) {
     if (msg.sType != L"click" || !msg.pSender) return;
