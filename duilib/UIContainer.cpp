@@ -139,6 +139,52 @@ void CContainerUI::SetPos(RECT rc, bool needInvalidate) {
     }
 }
 
+void CContainerUI::LayOutInLine(bool vertical) {
+    // Along the line: fixed sizes first, what is left is shared by the children without one.
+    // Across it: the fixed size, else the whole inner rectangle less the padding.
+    RECT inner = InnerRect();
+    const SIZE available = {inner.right - inner.left, inner.bottom - inner.top};
+    const int length = vertical ? available.cy : available.cx;
+    auto along = [vertical](SIZE size) { return static_cast<int>(vertical ? size.cy : size.cx); };
+    auto paddingAlong = [vertical](RECT pad) { return static_cast<int>(vertical ? pad.top + pad.bottom : pad.left + pad.right); };
+    int fixedTotal = 0, stretchCount = 0, shown = 0;
+    for (CControlUI* item : m_items) {
+        if (item->IsFloat() || !item->IsVisible()) continue;
+        SIZE size = item->EstimateSize(available);
+        fixedTotal += paddingAlong(item->GetPadding()) + along(size);
+        if (along(size) == 0) ++stretchCount;
+        ++shown;
+    }
+    if (shown > 1) fixedTotal += m_childPadding * (shown - 1);
+    // Only a vertical line scrolls, and only when nothing in it stretches.
+    const bool overflow = vertical && m_vscroll && stretchCount == 0 && fixedTotal > length;
+    if (overflow) inner.right -= kScrollBarWidth;
+    m_contentHeight = vertical ? fixedTotal : available.cy;
+    m_scrollY = overflow ? std::min(m_scrollY, fixedTotal - length) : 0;
+    const int stretch = stretchCount ? std::max(0, (length - fixedTotal) / stretchCount) : 0;
+    int at = (vertical ? inner.top : inner.left) - m_scrollY;
+    for (CControlUI* item : m_items) {
+        if (item->IsFloat()) {
+            PlaceFloat(item);
+            continue;
+        }
+        if (!item->IsVisible()) continue;
+        SIZE size = item->EstimateSize(available);
+        RECT pad = item->GetPadding();
+        if (vertical) {
+            int width = size.cx ? size.cx : inner.right - inner.left - pad.left - pad.right;
+            int height = size.cy ? size.cy : stretch;
+            item->SetPos(RECT{inner.left + pad.left, at + pad.top, inner.left + pad.left + width, at + pad.top + height}, false);
+            at += pad.top + height + pad.bottom + m_childPadding;
+        } else {
+            int width = size.cx ? size.cx : stretch;
+            int height = size.cy ? size.cy : inner.bottom - inner.top - pad.top - pad.bottom;
+            item->SetPos(RECT{at + pad.left, inner.top + pad.top, at + pad.left + width, inner.top + pad.top + height}, false);
+            at += pad.left + width + pad.right + m_childPadding;
+        }
+    }
+}
+
 CControlUI* CContainerUI::FindControl(LPCTSTR name) {
     if (m_name == name) return this;
     return FindSubControl(name);
@@ -191,38 +237,7 @@ LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR name) {
 
 void CVerticalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
     CControlUI::SetPos(rc, needInvalidate);
-    RECT inner = InnerRect();
-    SIZE available = {inner.right - inner.left, inner.bottom - inner.top};
-    int fixedTotal = 0, stretchCount = 0, shown = 0;
-    for (CControlUI* item : m_items) {
-        if (item->IsFloat() || !item->IsVisible()) continue;
-        SIZE size = item->EstimateSize(available);
-        RECT pad = item->GetPadding();
-        fixedTotal += pad.top + pad.bottom + size.cy;
-        if (size.cy == 0) ++stretchCount;
-        ++shown;
-    }
-    if (shown > 1) fixedTotal += m_childPadding * (shown - 1);
-    const bool overflow = m_vscroll && stretchCount == 0 && fixedTotal > available.cy;
-    if (overflow) inner.right -= kScrollBarWidth;
-    m_contentHeight = fixedTotal;
-    m_scrollY = overflow ? std::min(m_scrollY, fixedTotal - static_cast<int>(available.cy)) : 0;
-    int stretch = stretchCount ? std::max(0L, (available.cy - fixedTotal) / stretchCount) : 0;
-    int y = inner.top - m_scrollY;
-    for (CControlUI* item : m_items) {
-        if (item->IsFloat()) {
-            PlaceFloat(item);
-            continue;
-        }
-        if (!item->IsVisible()) continue;
-        SIZE size = item->EstimateSize(available);
-        RECT pad = item->GetPadding();
-        int width = size.cx ? size.cx : inner.right - inner.left - pad.left - pad.right;
-        int height = size.cy ? size.cy : stretch;
-        RECT place = {inner.left + pad.left, y + pad.top, inner.left + pad.left + width, y + pad.top + height};
-        item->SetPos(place, false);
-        y += pad.top + height + pad.bottom + m_childPadding;
-    }
+    LayOutInLine(true);
 }
 
 LPCTSTR CHorizontalLayoutUI::GetClass() const { return L"HorizontalLayoutUI"; }
@@ -234,35 +249,7 @@ LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR name) {
 
 void CHorizontalLayoutUI::SetPos(RECT rc, bool needInvalidate) {
     CControlUI::SetPos(rc, needInvalidate);
-    RECT inner = InnerRect();
-    SIZE available = {inner.right - inner.left, inner.bottom - inner.top};
-    int fixedTotal = 0, stretchCount = 0, shown = 0;
-    for (CControlUI* item : m_items) {
-        if (item->IsFloat() || !item->IsVisible()) continue;
-        SIZE size = item->EstimateSize(available);
-        RECT pad = item->GetPadding();
-        fixedTotal += pad.left + pad.right + size.cx;
-        if (size.cx == 0) ++stretchCount;
-        ++shown;
-    }
-    if (shown > 1) fixedTotal += m_childPadding * (shown - 1);
-    m_contentHeight = available.cy;
-    int stretch = stretchCount ? std::max(0L, (available.cx - fixedTotal) / stretchCount) : 0;
-    int x = inner.left;
-    for (CControlUI* item : m_items) {
-        if (item->IsFloat()) {
-            PlaceFloat(item);
-            continue;
-        }
-        if (!item->IsVisible()) continue;
-        SIZE size = item->EstimateSize(available);
-        RECT pad = item->GetPadding();
-        int width = size.cx ? size.cx : stretch;
-        int height = size.cy ? size.cy : inner.bottom - inner.top - pad.top - pad.bottom;
-        RECT place = {x + pad.left, inner.top + pad.top, x + pad.left + width, inner.top + pad.top + height};
-        item->SetPos(place, false);
-        x += pad.left + width + pad.right + m_childPadding;
-    }
+    LayOutInLine(false);
 }
 
 LPCTSTR CTabLayoutUI::GetClass() const { return L"TabLayoutUI"; }

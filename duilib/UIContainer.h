@@ -47,6 +47,8 @@ public:
 protected:
     RECT InnerRect() const;
     void PlaceFloat(CControlUI* child);
+    // Lays the children out one after another, top to bottom or left to right.
+    void LayOutInLine(bool vertical);
     void PaintScrollBar(HDC hdc);
 
     std::vector<CControlUI*> m_items;

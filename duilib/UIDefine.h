@@ -1,12 +1,8 @@
 #pragma once
-// Export macro, the notification record and the interfaces a window implements.
+// The notification record, the mouse events and the interfaces a window implements.
 #include <windows.h>
 
-#ifdef DUILIB_EXPORTS
-#define DUILIB_API __declspec(dllexport)
-#else
-#define DUILIB_API __declspec(dllimport)
-#endif
+#include "UIExport.h"
 
 #include "UIString.h"
 

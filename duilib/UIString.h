@@ -3,11 +3,7 @@
 #include <windows.h>
 #include <string>
 
-#ifdef DUILIB_EXPORTS
-#define DUILIB_API __declspec(dllexport)
-#else
-#define DUILIB_API __declspec(dllimport)
-#endif
+#include "UIExport.h"
 
 namespace DuiLib {
 
