@@ -227,22 +227,26 @@ bool CPaintManagerUI::LoadResourceFile(LPCTSTR name, std::string& bytes) {
 void CPaintManagerUI::Init(HWND hwnd) {
     m_hwnd = hwnd;
     Managers()[hwnd] = this;
+}
+
+// Made when the first control with a tooltip is under the mouse: most windows never need it.
+bool CPaintManagerUI::CreateToolTip() {
+    if (m_toolTip) return true;
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     m_toolTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hwnd, nullptr,
                                 GetInstance(), nullptr);
-    if (m_toolTip) {
-        TTTOOLINFOW tool = {};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.uFlags = TTF_SUBCLASS;
-        tool.hwnd = hwnd;
-        tool.uId = 1;
-        tool.lpszText = const_cast<LPWSTR>(L"");
-        SendMessageW(m_toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        SendMessageW(m_toolTip, TTM_SETMAXTIPWIDTH, 0, 400);
-        SendMessageW(m_toolTip, TTM_ACTIVATE, FALSE, 0);
-    }
+    if (!m_toolTip) return false;
+    TTTOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = m_hwnd;
+    tool.uId = 1;
+    tool.lpszText = const_cast<LPWSTR>(L"");
+    SendMessageW(m_toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(m_toolTip, TTM_SETMAXTIPWIDTH, 0, 400);
+    return true;
 }
 
 CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {
@@ -472,8 +476,8 @@ void CPaintManagerUI::SetHot(CControlUI* control, POINT pt) {
 }
 
 void CPaintManagerUI::UpdateToolTip() {
-    if (!m_toolTip) return;
     std::wstring text = m_hot ? m_hot->GetToolTip().Str() : std::wstring();
+    if (!m_toolTip && (text.empty() || !CreateToolTip())) return;
     TTTOOLINFOW tool = {};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = m_hwnd;

@@ -119,6 +119,7 @@ private:
     void Paint();
     void SyncNativeControls();
     void SetHot(CControlUI* control, POINT pt);
+    bool CreateToolTip();
     void UpdateToolTip();
     CControlUI* FindNativeControl(HWND hwnd) const;
     LRESULT OnControlColor(HDC hdc, HWND child);

@@ -42,12 +42,11 @@ LRESULT WindowImplBase::OnCreate() {
     m_PaintManager.Init(m_hwnd);
     CDialogBuilder builder;
     CControlUI* root = builder.Create(GetSkinFile(), nullptr, this, &m_PaintManager);
+    // The layout's size; and the client area is the whole window from now on.
     SIZE size = m_PaintManager.GetInitSize();
-    if (size.cx > 0 && size.cy > 0) {
-        SetWindowPos(m_hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    // The client area is the whole window from now on.
-    SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    if (size.cx <= 0 || size.cy <= 0) flags |= SWP_NOSIZE;
+    SetWindowPos(m_hwnd, nullptr, 0, 0, size.cx, size.cy, flags);
     if (root) m_PaintManager.AttachDialog(root);
     m_PaintManager.AddNotifier(this);
     InitWindow();

@@ -34,16 +34,19 @@ double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
     return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Create, then paint the first frame at once (as showing the window does).
-double OpenToFirstFrame(BenchWindow& window) {
-    LARGE_INTEGER start, painted;
+// Create, then paint the first frame at once (as showing the window does). built: the part
+// until Create returned (controls built and laid out, InitWindow run).
+double OpenToFirstFrame(BenchWindow& window, double* built = nullptr) {
+    LARGE_INTEGER start, created, painted;
     QueryPerformanceCounter(&start);
     HWND hwnd = window.Open();
     if (!hwnd) return -1;
+    QueryPerformanceCounter(&created);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);
     GdiFlush();
     QueryPerformanceCounter(&painted);
+    if (built) *built = Milliseconds(start, created);
     return Milliseconds(start, painted);
 }
 
@@ -95,17 +98,33 @@ int main(int argc, char** argv) {
         std::printf("no packed skin\n");
         return 1;
     }
-    std::vector<double> times;
+    std::vector<double> times, builds;
     for (int i = 0; i < 21; ++i) {
         BenchWindow window(kMainWindow);
-        times.push_back(OpenToFirstFrame(window));
+        double built = 0;
+        times.push_back(OpenToFirstFrame(window, &built));
+        builds.push_back(built);
         uitest::Pump(10);
     }
-    const double cold = times.front();
+    const double cold = times.front(), coldBuild = builds.front();
     std::sort(times.begin() + 1, times.end());
-    std::printf("MainWnd.xml Create to first frame: first %.1f ms, median of 20 more %.1f ms, max %.1f ms\n", cold,
-                times[10], times.back());
+    std::sort(builds.begin() + 1, builds.end());
+    std::printf("MainWnd.xml Create to first frame: first window of the process %.1f ms (Create %.1f ms); "
+                "median of 20 more %.1f ms (Create %.1f ms), max %.1f ms\n",
+                cold, coldBuild, times[10], builds[10], times.back());
 
+    {
+        // The share of reading and building the layout (no window).
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        for (int i = 0; i < 20; ++i) {
+            DuiLib::CPaintManagerUI manager;
+            DuiLib::CDialogBuilder builder;
+            delete builder.Create(kMainWindow.layout, nullptr, nullptr, &manager);
+        }
+        QueryPerformanceCounter(&end);
+        std::printf("reading and building MainWnd.xml without a window: %.1f ms\n", Milliseconds(start, end) / 20);
+    }
     SIZE_T before = WorkingSet();
     {
         BenchWindow window(kMainWindow);
