@@ -19,6 +19,11 @@
 namespace DuiLib {
 namespace {
 
+// Above the ids the program's windows use for their own timers.
+const UINT_PTR kAnimationTimer = 0x4B01;
+const int kDefaultFrameDelay = 100;
+const int kShortestFrameDelay = 20;
+
 struct ResourceSettings {
     HINSTANCE instance = nullptr;
     int type = UILIB_FILE;
@@ -31,13 +36,15 @@ ResourceSettings& Resources() {
     return settings;
 }
 
+void FreeImage(TImageInfo& info);
+
 // Pictures of the skin are decoded once per process and shared by every window; pictures
 // from absolute paths (the avatar, the QR code) change on disk and stay with their window.
 struct ImageCache {
     std::map<std::wstring, TImageInfo> images;
     ~ImageCache() { Clear(); }
     void Clear() {
-        for (auto& image : images) delete image.second.bitmap;
+        for (auto& image : images) FreeImage(image.second);
         images.clear();
     }
 };
@@ -76,6 +83,36 @@ bool ReadDiskFile(const std::wstring& path, std::string& bytes) {
     return ok;
 }
 
+void FreeImage(TImageInfo& info) {
+    for (Gdiplus::Bitmap* frame : info.frames) delete frame;
+    info.frames.clear();
+    info.bitmap = nullptr;
+}
+
+Gdiplus::Bitmap* CopyFrame(Gdiplus::Bitmap& source, int width, int height) {
+    // Decoded once into premultiplied pixels: drawing then needs no conversion.
+    auto* bitmap = new Gdiplus::Bitmap(width, height, PixelFormat32bppPARGB);
+    {
+        Gdiplus::Graphics graphics(bitmap);
+        graphics.DrawImage(&source, 0, 0, width, height);
+    }
+    if (bitmap->GetLastStatus() == Gdiplus::Ok) return bitmap;
+    delete bitmap;
+    return nullptr;
+}
+
+int FirstFrameDelay(Gdiplus::Bitmap& source) {
+    UINT size = source.GetPropertyItemSize(PropertyTagFrameDelay);
+    if (size < sizeof(Gdiplus::PropertyItem) + sizeof(ULONG)) return kDefaultFrameDelay;
+    std::vector<BYTE> buffer(size);
+    auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
+    if (source.GetPropertyItem(PropertyTagFrameDelay, size, item) != Gdiplus::Ok || item->length < sizeof(ULONG)) {
+        return kDefaultFrameDelay;
+    }
+    const int delay = static_cast<int>(*static_cast<ULONG*>(item->value)) * 10;  // given in 1/100 s
+    return std::max(kShortestFrameDelay, delay);
+}
+
 bool DecodeImage(const std::string& bytes, TImageInfo& info) {
     IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
     if (!stream) return false;
@@ -84,19 +121,20 @@ bool DecodeImage(const std::string& bytes, TImageInfo& info) {
         Gdiplus::Bitmap source(stream);
         if (source.GetLastStatus() == Gdiplus::Ok && source.GetWidth() > 0 && source.GetHeight() > 0) {
             const int width = static_cast<int>(source.GetWidth()), height = static_cast<int>(source.GetHeight());
-            // Decoded once into premultiplied pixels: drawing then needs no conversion.
-            auto* bitmap = new Gdiplus::Bitmap(width, height, PixelFormat32bppPARGB);
-            {
-                Gdiplus::Graphics graphics(bitmap);
-                graphics.DrawImage(&source, 0, 0, width, height);
+            GUID timeDimension = Gdiplus::FrameDimensionTime;
+            const UINT count = std::max(1u, source.GetFrameCount(&timeDimension));
+            for (UINT frame = 0; frame < count; ++frame) {
+                if (count > 1 && source.SelectActiveFrame(&timeDimension, frame) != Gdiplus::Ok) break;
+                Gdiplus::Bitmap* copy = CopyFrame(source, width, height);
+                if (!copy) break;
+                info.frames.push_back(copy);
             }
-            if (bitmap->GetLastStatus() == Gdiplus::Ok) {
-                info.bitmap = bitmap;
+            ok = !info.frames.empty();
+            if (ok) {
+                info.bitmap = info.frames.front();
                 info.width = width;
                 info.height = height;
-                ok = true;
-            } else {
-                delete bitmap;
+                info.frameDelay = info.frames.size() > 1 ? FirstFrameDelay(source) : 0;
             }
         }
     }
@@ -173,7 +211,7 @@ CPaintManagerUI::CPaintManagerUI() { StartGdiplus(); }
 CPaintManagerUI::~CPaintManagerUI() {
     delete m_root;
     m_root = nullptr;
-    for (auto& image : m_images) delete image.second.bitmap;
+    for (auto& image : m_images) FreeImage(image.second);
     if (m_hwnd) Managers().erase(m_hwnd);
     if (m_toolTip && IsWindow(m_toolTip)) DestroyWindow(m_toolTip);
 }
@@ -329,7 +367,7 @@ void CPaintManagerUI::RemoveImage(LPCTSTR name, bool) {
     auto& images = util::IsAbsolutePath(name) ? m_images : SkinImages().images;
     auto found = images.find(name);
     if (found == images.end()) return;
-    delete found->second.bitmap;
+    FreeImage(found->second);
     images.erase(found);
     if (m_hwnd) InvalidateRect(m_hwnd, nullptr, FALSE);
 }
@@ -379,6 +417,13 @@ int CPaintManagerUI::GetFontHeight(int id) {
     ReleaseDC(nullptr, hdc);
     if (entry) entry->height = metrics.tmHeight;
     return metrics.tmHeight;
+}
+
+void CPaintManagerUI::NoteAnimation(const RECT& rc) {
+    m_animations.push_back(rc);
+    if (!m_animationTimer && m_hwnd) {
+        m_animationTimer = SetTimer(m_hwnd, kAnimationTimer, kShortestFrameDelay, nullptr) != 0;
+    }
 }
 
 void CPaintManagerUI::ReapObjects(CControlUI* control) {
@@ -603,6 +648,19 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
             if (!FindNativeControl(reinterpret_cast<HWND>(lParam))) return false;
             result = OnControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
             return true;
+        case WM_TIMER: {
+            if (wParam != kAnimationTimer) return false;
+            // Areas drawn again note themselves again; with none left the timer stops.
+            std::vector<RECT> areas;
+            areas.swap(m_animations);
+            for (const RECT& area : areas) InvalidateRect(m_hwnd, &area, FALSE);
+            if (areas.empty()) {
+                KillTimer(m_hwnd, kAnimationTimer);
+                m_animationTimer = false;
+            }
+            result = 0;
+            return true;
+        }
         case WM_DESTROY: {
             std::vector<CControlUI*> natives = m_nativeControls;
             for (CControlUI* control : natives) control->OnPaintWindowDestroy();

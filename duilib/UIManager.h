@@ -24,11 +24,14 @@ enum {
     UILIB_ZIPRESOURCE = 4,  // a ZIP archive in a program resource (SetResourceZip)
 };
 
-// A decoded picture, premultiplied 32-bit, owned by the paint manager's cache.
+// A decoded picture, premultiplied 32-bit, owned by the paint manager's cache. An animated
+// picture has all its frames (the first is bitmap) and the time each one shows.
 struct DUILIB_API TImageInfo {
     Gdiplus::Bitmap* bitmap = nullptr;
     int width = 0;
     int height = 0;
+    std::vector<Gdiplus::Bitmap*> frames;
+    int frameDelay = 0;  // milliseconds
 };
 
 struct TFontInfo {
@@ -101,6 +104,9 @@ public:
     SIZE GetRoundCorner() const { return m_roundCorner; }
     void SetRoundCorner(SIZE size) { m_roundCorner = size; }
 
+    // An animated picture was drawn there: it is drawn again when its next frame is due.
+    void NoteAnimation(const RECT& rc);
+
     // Messages of the window; true when the manager took the message.
     bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
@@ -142,6 +148,8 @@ private:
     std::map<int, std::unique_ptr<FontEntry>> m_fonts;
     int m_defaultFont = -1;
     std::wstring m_toolTipText;
+    std::vector<RECT> m_animations;
+    bool m_animationTimer = false;
 };
 
 }  // namespace DuiLib

@@ -275,7 +275,14 @@ bool CRenderEngine::DrawImageString(HDC hdc, CPaintManagerUI* manager, const REC
     RECT source = spec.hasSource ? spec.source : RECT{0, 0, info->width, info->height};
     RECT clip;
     if (!util::Intersect(clip, rcItem, rcPaint) || !util::Intersect(clip, clip, dest)) return true;
-    DrawBitmap(hdc, info->bitmap, dest, source, clip, spec.fade);
+    Gdiplus::Bitmap* frame = info->bitmap;
+    if (info->frames.size() > 1 && info->frameDelay > 0) {
+        // The frame follows the clock, so every window showing the picture agrees.
+        const ULONGLONG step = GetTickCount64() / static_cast<ULONGLONG>(info->frameDelay);
+        frame = info->frames[static_cast<size_t>(step % info->frames.size())];
+        manager->NoteAnimation(clip);
+    }
+    DrawBitmap(hdc, frame, dest, source, clip, spec.fade);
     return true;
 }
 

@@ -16,6 +16,7 @@ GREY = (160, 166, 175)
 LIGHT = (226, 229, 234)
 PALE = (250, 250, 251)
 DARK = (90, 96, 105)
+PAGE = (245, 246, 248)  # the background of the main window's pages
 BLUE = (43, 121, 222)
 
 
@@ -127,9 +128,13 @@ def write_png(path, canvas):
 
 
 def write_gif(path, frames, delay_cs):
-    """Animated GIF of opaque frames; colours are reduced to a shared palette of 256."""
+    """Animated GIF of opaque frames sharing one palette (colours are reduced only when
+    the frames hold more than 256)."""
+    exact = {(int(p[0] + 0.5), int(p[1] + 0.5), int(p[2] + 0.5)) for frame in frames for p in frame.px}
+
     def key(p):
-        return (int(p[0]) & 0xF0, int(p[1]) & 0xF0, int(p[2]) & 0xF0)
+        colour = (int(p[0] + 0.5), int(p[1] + 0.5), int(p[2] + 0.5))
+        return colour if len(exact) <= 256 else tuple(c & 0xF0 for c in colour)
     palette = []
     index = {}
     indexed = []
@@ -392,7 +397,7 @@ def added_and_animation(folder):
     for name, count in (("picRec", 1), ("mPicRec", 3)):
         frames = []
         for step in range(12):
-            k = Canvas(180, 150, WHITE + (255,))
+            k = Canvas(180, 150, PAGE + (255,))
             picture_stack(k, count)
             y = 34 + step * 7
             k.rect(44, y, 136, y + 3, RED + (255,))

@@ -2,7 +2,8 @@
 """Packs the layouts and the drawn pictures into the skin archive.
 
 Usage: pack_skin.py OUT.zip LAYOUT_DIR PICTURE_DIR
-Layouts are deflated; pictures, already compressed, are stored. Names use "/".
+PNG pictures, already compressed, are stored; layouts and the animations (whose frames are
+written with literal codes only) are deflated. Names use "/".
 """
 import os
 import sys
@@ -20,7 +21,7 @@ def main():
     tmp = out + ".tmp"
     with zipfile.ZipFile(tmp, "w") as archive:
         for name, path in sorted(entries):
-            method = zipfile.ZIP_DEFLATED if name.endswith(".xml") else zipfile.ZIP_STORED
+            method = zipfile.ZIP_STORED if name.endswith(".png") else zipfile.ZIP_DEFLATED
             info = zipfile.ZipInfo(name, date_time=(2020, 1, 1, 0, 0, 0))
             info.compress_type = method
             with open(path, "rb") as f:

@@ -124,4 +124,15 @@ TEST_F(RenderTest, APictureIsDrawnWithAlphaIntoItsDestination) {
     EXPECT_EQ(canvas.Pixel(50, 10), 0xFFFFFFu) << "its transparent corner lets the white through";
 }
 
+TEST_F(RenderTest, AnAnimationKeepsItsFramesAndTheirTime) {
+    const TImageInfo* animation = manager.GetImage(L"Recognition\\picRec.gif");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->frames.size(), 12u);
+    EXPECT_EQ(animation->bitmap, animation->frames.front());
+    EXPECT_EQ(animation->frameDelay, 80);
+    const TImageInfo* still = manager.GetImage(L"Main\\unHead.png");
+    EXPECT_EQ(still->frames.size(), 1u);
+    EXPECT_EQ(still->frameDelay, 0);
+}
+
 }  // namespace
