@@ -96,7 +96,7 @@ public:
     static bool Load(const std::wstring& file, pugi::xml_document& document) {
         std::string bytes;
         if (!CPaintManagerUI::LoadResourceFile(file.c_str(), bytes)) return false;
-        return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+        return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     }
 
 private:
@@ -151,7 +151,7 @@ CControlUI* CDialogBuilder::Create(LPCTSTR layoutFile, LPCTSTR, IDialogBuilderCa
 CControlUI* CDialogBuilder::CreateFromText(const char* xml, size_t length, IDialogBuilderCallback* callback,
                                            CPaintManagerUI* manager, CControlUI* parent) {
     pugi::xml_document document;
-    if (!xml || !document.load_buffer(xml, length, pugi::parse_default, pugi::encoding_utf8)) return nullptr;
+    if (!xml || !document.load_buffer(xml, length, pugi::parse_default, pugi::encoding_auto)) return nullptr;
     return BuildDocument(document, callback, manager, parent);
 }
 

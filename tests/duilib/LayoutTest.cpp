@@ -131,6 +131,15 @@ TEST(LayoutMissing, AMissingLayoutGivesAWindowWithoutControls) {
     DestroyWindow(window.GetHWND());
 }
 
+TEST(LayoutBuilder, ReadsUtf8WithAByteOrderMarkAndEntities) {
+    UseSkinFolder({{L"bom.xml", "\xEF\xBB\xBF<Window size=\"120,80\"><Label name=\"tip\" "
+                                "text=\"&lt;c #ff0000&gt;提示&lt;/c&gt; &amp; &quot;x&quot;\"/></Window>"}});
+    TestWindow window(L"bom.xml");
+    window.Open();
+    ASSERT_NE(window.Find(L"tip"), nullptr);
+    EXPECT_EQ(window.Find(L"tip")->GetText(), L"<c #ff0000>提示</c> & \"x\"");
+}
+
 TEST(LayoutBuilder, BuildsATreeIntoAListAndOffersUnknownTagsToTheCallback) {
     UseSkinFolder({{L"item.xml", R"(<ListContainerElement name="row" height="56"><Label name="fileNameLab"/>
         <RotateImage name="custom"/><Button name="delFileBtn" width="20"/></ListContainerElement>)"},

@@ -2,6 +2,7 @@
 // the texts the program relies on; a screenshot of each for review.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -204,6 +205,37 @@ TEST_F(MainWindowPages, EachPageForReview) {
         }
     }
     uitest::SaveScreenshot(window.GetHWND(), L"MainWnd_page3_history");
+}
+
+// The first steps of a fixed-size dialog's InitWindow, as the dialogs take them.
+class FixedDialog : public SkinWindow {
+public:
+    FixedDialog() : SkinWindow(kTipWindow) {}
+
+protected:
+    void InitWindow() override {
+        RemoveMaximizeAndSizing();
+        CenterWindow();
+    }
+};
+
+TEST(SkinDialogs, AFixedDialogLosesMaximiseAndSizingAndCentresItself) {
+    ASSERT_TRUE(uitest::UsePackedSkin());
+    FixedDialog dialog;
+    ASSERT_NE(dialog.Open(), nullptr);
+    const LONG style = GetWindowLongW(dialog.GetHWND(), GWL_STYLE);
+    EXPECT_EQ(style & static_cast<LONG>(kStyleMaximizeAndSizing), 0);
+    EXPECT_NE(style & WS_MINIMIZEBOX, 0) << "only the two bits go";
+    RECT rc;
+    GetWindowRect(dialog.GetHWND(), &rc);
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_LE(std::abs((rc.left + rc.right) - (work.left + work.right)), 1);
+    EXPECT_EQ(rc.right - rc.left, kTipWindow.width);
+
+    SetCursorPos(rc.left + 10, rc.top + 10);
+    EXPECT_TRUE(dialog.IsCursorInRect(RECT{0, 0, 20, 20}));
+    EXPECT_FALSE(dialog.IsCursorInRect(RECT{100, 100, 120, 120}));
 }
 
 TEST(SkinDialogs, DialogsWithTheirTextsForReview) {
