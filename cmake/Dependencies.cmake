@@ -38,6 +38,10 @@ add_library(deps::mupdf INTERFACE IMPORTED GLOBAL)
 target_link_libraries(deps::mupdf INTERFACE deps_mupdf_raw deps_mupdf_third deps_mupdf_raw)
 target_compile_definitions(deps::mupdf INTERFACE OPJ_STATIC)
 
+korvell_import(deps_pugixml_raw libpugixml.a)
+add_library(deps::pugixml INTERFACE IMPORTED GLOBAL)
+target_link_libraries(deps::pugixml INTERFACE deps_pugixml_raw)
+
 if(KORVELL_BUILD_TESTS)
   korvell_import(deps_gtest libgtest.a)
   korvell_import(deps_gtest_main libgtest_main.a deps_gtest)

@@ -8,7 +8,7 @@ repo_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }
 cache_root() { echo "${KORVELL_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvell-deps}"; }
 
 # Debian source packages the prefix is built from.
-DEP_SOURCES=(curl libjsoncpp mupdf freetype jbig2dec openjpeg2 libjpeg-turbo harfbuzz)
+DEP_SOURCES=(curl libjsoncpp mupdf freetype jbig2dec openjpeg2 libjpeg-turbo harfbuzz pugixml)
 
 source_version() {
   apt-cache showsrc --only-source "$1" 2>/dev/null |

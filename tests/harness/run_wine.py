@@ -87,6 +87,14 @@ def clone_prefix(template, prefix, home):
                 os.symlink(home, path)
 
 
+def use_virtual_desktop(prefix):
+    """Windows open inside one Wine desktop window: no window manager is needed for
+    activation and focus, and showing or hiding a window does not wait for one."""
+    with open(os.path.join(prefix, "user.reg"), "a") as reg:
+        reg.write('\n[Software\\\\Wine\\\\Explorer]\n"Desktop"="Default"\n'
+                  '\n[Software\\\\Wine\\\\Explorer\\\\Desktops]\n"Default"="1366x768"\n')
+
+
 class Display:
     """An Xvfb of its own, on the first free display number."""
 
@@ -149,6 +157,7 @@ def run(args):
         if args.display:
             display = Display()
             env["DISPLAY"] = display.name
+            use_virtual_desktop(prefix)
         command = [WINE64, program] + args.command[1:]
         child = subprocess.Popen(command, env=env, cwd=os.path.dirname(program), start_new_session=True)
         try:

@@ -1,0 +1,23 @@
+#pragma once
+// Text controls: a label (plain or mark-up text) and its link-like variant.
+#include "UIControl.h"
+
+namespace DuiLib {
+
+class DUILIB_API CLabelUI : public CControlUI {
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR name) override;
+    void PaintText(HDC hdc) override;
+
+protected:
+    virtual DWORD CurrentTextColor() const;
+};
+
+class DUILIB_API CTextUI : public CLabelUI {
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR name) override;
+};
+
+}  // namespace DuiLib

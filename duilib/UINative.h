@@ -1,0 +1,19 @@
+#pragma once
+// Helpers for controls that host a native child window (library-internal).
+#include <windows.h>
+
+namespace DuiLib {
+
+class CControlUI;
+
+namespace native {
+
+// A child of the control's paint window, hidden until the first layout; registered with the
+// paint manager so that it is placed, coloured and told its commands.
+HWND CreateChild(CControlUI& control, LPCWSTR windowClass, DWORD style);
+// Shows it at rc when the control is shown in the tree, hides it otherwise.
+void Sync(HWND hwnd, const CControlUI& control, const RECT& rc);
+void Destroy(CControlUI& control, HWND& hwnd);
+
+}  // namespace native
+}  // namespace DuiLib

@@ -1,0 +1,17 @@
+#pragma once
+// Everything a program of the library includes.
+#include "UIDefine.h"
+#include "UIString.h"
+#include "UIManager.h"
+#include "UIControl.h"
+#include "UIContainer.h"
+#include "UILabel.h"
+#include "UIButton.h"
+#include "UIEdit.h"
+#include "UICombo.h"
+#include "UIList.h"
+#include "UIProgress.h"
+#include "UIRender.h"
+#include "UIDlgBuilder.h"
+#include "UIWindow.h"
+#include "WindowImplBase.h"

@@ -1,0 +1,102 @@
+// Text boxes keep line breaks exactly and report only the user's changes.
+#include <gtest/gtest.h>
+
+#include "TestWindow.h"
+#include "UiTestKit.h"
+
+using namespace DuiLib;
+
+namespace {
+
+const char* kLayout = R"(<Window size="300,240"><VerticalLayout>
+  <RichEdit name="multi" multiline="true" vscrollbar="true" height="80"/>
+  <Edit name="phone" numberonly="true" maxchar="11" prompttext="请输入手机号" height="30"/>
+  <RichEdit name="view" readonly="true" showhtml="true" height="60"/>
+  <Combo name="combo" height="26"><ListLabelElement text="QQ"/><ListLabelElement text="邮箱"/><ListLabelElement text="电话"/></Combo>
+  <Progress name="progress" height="10"/>
+</VerticalLayout></Window>)";
+
+class EditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseSkinFolder({{L"edit.xml", kLayout}});
+        window.Open(nullptr, WS_POPUP | WS_VISIBLE);
+        uitest::Pump();
+        window.notes.clear();
+    }
+    TestWindow window{L"edit.xml"};
+};
+
+TEST_F(EditTest, LineBreaksRoundTripThroughTheNativeBox) {
+    CControlUI* multi = window.Find(L"multi");
+    HWND native = multi->GetNativeWindow();
+    ASSERT_NE(native, nullptr);
+    for (const wchar_t* text : {L"a\nb", L"\n", L"一\n\n二\n", L"no break", L""}) {
+        multi->SetText(text);
+        EXPECT_EQ(multi->GetText(), text);
+    }
+    multi->SetText(L"x\ny");
+    wchar_t raw[16] = {};
+    GetWindowTextW(native, raw, 16);
+    EXPECT_STREQ(raw, L"x\r\ny") << "the native box shows real line breaks";
+    EXPECT_TRUE(window.notes.empty()) << "setting text in code is not a user change";
+}
+
+TEST_F(EditTest, TypingIsReportedAsTextchanged) {
+    CControlUI* phone = window.Find(L"phone");
+    HWND native = phone->GetNativeWindow();
+    ASSERT_NE(native, nullptr);
+    EXPECT_TRUE(IsWindowVisible(native));
+    SendMessageW(native, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"138"));
+    uitest::Pump();
+    EXPECT_EQ(phone->GetText(), L"138");
+    ASSERT_FALSE(window.notes.empty());
+    EXPECT_EQ(window.notes.back(), L"textchanged:phone");
+    EXPECT_EQ(SendMessageW(native, EM_GETLIMITTEXT, 0, 0), 11);
+}
+
+TEST_F(EditTest, TheTextOutlivesTheWindow) {
+    CControlUI* multi = window.Find(L"multi");
+    SendMessageW(multi->GetNativeWindow(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"typed\r\nline"));
+    DestroyWindow(window.GetHWND());
+    EXPECT_EQ(multi->GetText(), L"typed\nline");
+}
+
+TEST_F(EditTest, AReadOnlyMarkupBoxHasNoNativeWindowAndKeepsItsText) {
+    CControlUI* view = window.Find(L"view");
+    EXPECT_EQ(view->GetNativeWindow(), nullptr);
+    view->SetText(L"以下文件识别失败：\na.png errorId:18\n");
+    EXPECT_EQ(view->GetText(), L"以下文件识别失败：\na.png errorId:18\n");
+}
+
+TEST_F(EditTest, HiddenBoxesHideTheirNativeWindow) {
+    CControlUI* multi = window.Find(L"multi");
+    multi->SetVisible(false);
+    window.GetPaintManager().UpdateLayout();
+    EXPECT_FALSE(IsWindowVisible(multi->GetNativeWindow()));
+    multi->SetVisible(true);
+    window.GetPaintManager().UpdateLayout();
+    EXPECT_TRUE(IsWindowVisible(multi->GetNativeWindow()));
+}
+
+TEST_F(EditTest, ComboAndProgress) {
+    auto* combo = static_cast<CComboUI*>(window.Find(L"combo")->GetInterface(L"Combo"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    HWND native = combo->GetNativeWindow();
+    EXPECT_EQ(SendMessageW(native, CB_GETCOUNT, 0, 0), 3);
+    SendMessageW(native, CB_SETCURSEL, 2, 0);
+    SendMessageW(window.GetHWND(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), reinterpret_cast<LPARAM>(native));
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    EXPECT_EQ(window.notes.back(), L"itemselect:combo");
+
+    auto* progress = static_cast<CProgressUI*>(window.Find(L"progress")->GetInterface(L"Progress"));
+    progress->SetValue(50);
+    EXPECT_EQ(progress->GetValue(), 50);
+    progress->SetValue(150);
+    EXPECT_EQ(progress->GetValue(), 100);
+    progress->SetValue(-3);
+    EXPECT_EQ(progress->GetValue(), 0);
+}
+
+}  // namespace

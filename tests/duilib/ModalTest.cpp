@@ -1,0 +1,106 @@
+// Modal windows: the code given to Close, the base's title-bar buttons, the owner's state.
+#include <gtest/gtest.h>
+
+#include "TestWindow.h"
+#include "UiTestKit.h"
+
+using namespace DuiLib;
+
+namespace {
+
+const char* kDialog = R"(<Window size="200,120" caption="0,0,0,30"><VerticalLayout bkcolor="#FFFFFFFF">
+  <HorizontalLayout height="30"><Control/><Button name="closebtn" text="x" width="30"/></HorizontalLayout>
+  <Option name="check" text="不再提示" height="30"/>
+  <Button name="ok" text="确定" height="30"/>
+</VerticalLayout></Window>)";
+
+class Dialog : public TestWindow {
+public:
+    Dialog() : TestWindow(L"dialog.xml") {}
+    UINT okCode = 7;
+
+protected:
+    void Notify(TNotifyUI& msg) override {
+        if (msg.sType == L"click" && msg.pSender->GetName() == L"ok") {
+            Close(okCode);
+            Close(0);  // a later close must not replace the first code
+            return;
+        }
+        TestWindow::Notify(msg);
+    }
+};
+
+class ModalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UseSkinFolder({{L"dialog.xml", kDialog}});
+        owner.Open(nullptr, WS_POPUP | WS_VISIBLE);
+    }
+    TestWindow owner{L"dialog.xml"};
+};
+
+TEST_F(ModalTest, ShowModalReturnsTheFirstCodeGivenToClose) {
+    uitest::ModalScript script([](WindowImplBase& window) { uitest::Click(window.GetPaintManager().FindControl(L"ok")); });
+    Dialog dialog;
+    dialog.Open(owner.GetHWND());
+    EXPECT_EQ(dialog.ShowModal(), 7u);
+    EXPECT_EQ(script.Runs(), 1);
+    EXPECT_FALSE(IsWindow(dialog.GetHWND()));
+}
+
+TEST_F(ModalTest, TheBaseCloseButtonGivesANonZeroCode) {
+    uitest::ModalScript script([](WindowImplBase& window) { uitest::Click(window.GetPaintManager().FindControl(L"closebtn")); });
+    Dialog dialog;
+    dialog.Open(owner.GetHWND());
+    UINT code = dialog.ShowModal();
+    EXPECT_NE(code, 0u);
+    EXPECT_EQ(code, kDefaultCloseCode);
+}
+
+TEST_F(ModalTest, TheOwnerIsDisabledWhileTheDialogRunsAndGetsItsStateBack) {
+    bool ownerEnabledDuringLoop = true;
+    HWND ownerWindow = owner.GetHWND();
+    uitest::ModalScript script([&](WindowImplBase& window) {
+        ownerEnabledDuringLoop = IsWindowEnabled(ownerWindow) != FALSE;
+        window.Close(3);
+    });
+    Dialog dialog;
+    dialog.Open(ownerWindow);
+    EXPECT_EQ(dialog.ShowModal(), 3u);
+    EXPECT_FALSE(ownerEnabledDuringLoop);
+    EXPECT_TRUE(IsWindowEnabled(ownerWindow));
+
+    // An owner that was disabled before (a nested dialog) stays disabled.
+    EnableWindow(ownerWindow, FALSE);
+    Dialog nested;
+    nested.Open(ownerWindow);
+    EXPECT_EQ(nested.ShowModal(), 3u);
+    EXPECT_FALSE(IsWindowEnabled(ownerWindow));
+    EnableWindow(ownerWindow, TRUE);
+}
+
+TEST_F(ModalTest, TwoDialogsInARowShareTheClassAndControlsOutliveTheWindow) {
+    uitest::ModalScript script([](WindowImplBase& window) {
+        uitest::Click(window.GetPaintManager().FindControl(L"check"));
+        uitest::Click(window.GetPaintManager().FindControl(L"ok"));
+    });
+    for (int round = 0; round < 2; ++round) {
+        Dialog dialog;
+        dialog.okCode = 2;
+        ASSERT_NE(dialog.Open(owner.GetHWND()), nullptr) << "round " << round;
+        CControlUI* check = dialog.Find(L"check");
+        EXPECT_EQ(dialog.ShowModal(), 2u);
+        auto* option = static_cast<COptionUI*>(check->GetInterface(L"Option"));
+        EXPECT_TRUE(option->IsSelected()) << "readable after ShowModal returned";
+    }
+    EXPECT_EQ(script.Runs(), 2);
+}
+
+TEST_F(ModalTest, AltF4ClosesWithTheDefaultCode) {
+    uitest::ModalScript script([](WindowImplBase& window) { PostMessageW(window.GetHWND(), WM_CLOSE, 0, 0); });
+    Dialog dialog;
+    dialog.Open(owner.GetHWND());
+    EXPECT_EQ(dialog.ShowModal(), kDefaultCloseCode);
+}
+
+}  // namespace

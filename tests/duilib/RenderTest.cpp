@@ -1,0 +1,138 @@
+// Mark-up text and pictures as they come out in pixels.
+#include <gtest/gtest.h>
+
+#include "TestEnv.h"
+#include "TestWindow.h"
+#include "UiTestKit.h"
+
+using namespace DuiLib;
+
+namespace {
+
+// A white 32-bit canvas to paint on and read back.
+class Canvas {
+public:
+    Canvas(int width, int height) : m_width(width), m_height(height) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        m_dc = CreateCompatibleDC(nullptr);
+        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        m_old = SelectObject(m_dc, m_bitmap);
+        CRenderEngine::DrawColor(m_dc, RECT{0, 0, width, height}, 0xFFFFFFFF);
+    }
+    ~Canvas() {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    HDC dc() const { return m_dc; }
+    DWORD Pixel(int x, int y) const { return m_bits[y * m_width + x] & 0xFFFFFF; }
+    // Pixels that are clearly of that colour (red, green or blue dominant).
+    int Count(DWORD rgb) const {
+        int count = 0;
+        for (int i = 0; i < m_width * m_height; ++i) {
+            DWORD p = m_bits[i] & 0xFFFFFF;
+            int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (rgb == 0xFF0000 && r > 180 && g < 90 && b < 90) ++count;
+            if (rgb == 0x0000FF && b > 180 && r < 90 && g < 90) ++count;
+            if (rgb == 0x000000 && r < 90 && g < 90 && b < 90) ++count;
+        }
+        return count;
+    }
+
+private:
+    int m_width, m_height;
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+    DWORD* m_bits = nullptr;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(uitest::UsePackedSkin());
+        manager.AddFont(0, TFontInfo{L"微软雅黑", 14, false, false, false}, true);
+    }
+    CPaintManagerUI manager;
+};
+
+TEST_F(RenderTest, MarkupBreaksLinesMovesThemAndColoursRuns) {
+    Canvas canvas(300, 120);
+    const RECT rc = {0, 0, 300, 120};
+    const UINT style = DT_LEFT | DT_TOP;
+    int line = CRenderEngine::DrawHtmlText(canvas.dc(), &manager, rc, L"一行", 0xFF000000, 0, style, 0, true);
+    EXPECT_GT(line, 10);
+    EXPECT_EQ(CRenderEngine::DrawHtmlText(canvas.dc(), &manager, rc, L"一<n>二", 0xFF000000, 0, style, 0, true), 2 * line);
+    EXPECT_EQ(CRenderEngine::DrawHtmlText(canvas.dc(), &manager, rc, L"一\n二", 0xFF000000, 0, style, 0, true), 2 * line);
+    EXPECT_EQ(CRenderEngine::DrawHtmlText(canvas.dc(), &manager, rc, L"一<n><y 25>二", 0xFF000000, 0, style, 0, true),
+              25 + line);
+    // Word wrap at the width: a long text takes several lines.
+    EXPECT_GT(CRenderEngine::DrawHtmlText(canvas.dc(), &manager, RECT{0, 0, 60, 120}, L"很长很长很长很长的一行字",
+                                          0xFF000000, 0, style | DT_WORDBREAK, 0, true),
+              2 * line);
+
+    CRenderEngine::DrawHtmlText(canvas.dc(), &manager, rc, L"<c #ff0000>红色</c><c #0000ff><b>蓝</c>", 0xFF000000, 0,
+                                style);
+    EXPECT_GT(canvas.Count(0xFF0000), 10);
+    EXPECT_GT(canvas.Count(0x0000FF), 10);
+    EXPECT_LT(canvas.Count(0x000000), 5) << "no run was left in the default colour";
+}
+
+TEST_F(RenderTest, UnknownTagsAreText) {
+    Canvas canvas(300, 60);
+    const RECT rc = {0, 0, 300, 60};
+    int plain = CRenderEngine::DrawHtmlText(canvas.dc(), &manager, rc, L"a<zz>b", 0xFF000000, 0, DT_LEFT, 0, true);
+    EXPECT_GT(plain, 0);
+    CRenderEngine::DrawHtmlText(canvas.dc(), &manager, rc, L"<zz>", 0xFF000000, 0, DT_LEFT);
+    EXPECT_GT(canvas.Count(0x000000), 5);
+}
+
+TEST_F(RenderTest, PicturesComeFromTheSkinAndFromAbsolutePaths) {
+    const TImageInfo* avatar = manager.GetImage(L"Main\\unHead.png");
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->width, 37);
+    EXPECT_EQ(manager.GetImage(L"Main/unHead.png") != nullptr, true);
+    EXPECT_EQ(manager.GetImage(L"Main\\absent.png"), nullptr);
+
+    // The same picture copied to disk, then replaced by another: RemoveImage re-reads it.
+    std::wstring path = testenv::WorkDir() + L"\\nickphoto.png";
+    std::string bytes;
+    ASSERT_TRUE(CPaintManagerUI::LoadResourceFile(L"Main\\unHead.png", bytes));
+    ASSERT_TRUE(uitest::WriteBytes(path, bytes));
+    const TImageInfo* fromDisk = manager.GetImage(path.c_str());
+    ASSERT_NE(fromDisk, nullptr);
+    EXPECT_EQ(fromDisk->width, 37);
+    ASSERT_TRUE(CPaintManagerUI::LoadResourceFile(L"Main\\login.png", bytes));
+    ASSERT_TRUE(uitest::WriteBytes(path, bytes));
+    EXPECT_EQ(manager.GetImage(path.c_str())->width, 37) << "cached until removed";
+    manager.RemoveImage(path.c_str());
+    EXPECT_EQ(manager.GetImage(path.c_str())->width, 26);
+}
+
+TEST_F(RenderTest, APictureIsDrawnWithAlphaIntoItsDestination) {
+    Canvas canvas(100, 60);
+    // The tick picture is opaque in the middle and transparent at its corners.
+    ASSERT_TRUE(CRenderEngine::DrawImageString(canvas.dc(), &manager, RECT{0, 0, 100, 60}, RECT{0, 0, 100, 60},
+                                               L"file='Main\\unHead.png' dest='50,10,87,47'"));
+    EXPECT_EQ(canvas.Pixel(10, 30), 0xFFFFFFu) << "outside dest stays untouched";
+    EXPECT_NE(canvas.Pixel(55, 28), 0xFFFFFFu) << "the picture is painted inside dest";
+    EXPECT_EQ(canvas.Pixel(50, 10), 0xFFFFFFu) << "its transparent corner lets the white through";
+}
+
+TEST_F(RenderTest, AnAnimationKeepsItsFramesAndTheirTime) {
+    const TImageInfo* animation = manager.GetImage(L"Recognition\\picRec.gif");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->frames.size(), 12u);
+    EXPECT_EQ(animation->bitmap, animation->frames.front());
+    EXPECT_EQ(animation->frameDelay, 80);
+    const TImageInfo* still = manager.GetImage(L"Main\\unHead.png");
+    EXPECT_EQ(still->frames.size(), 1u);
+    EXPECT_EQ(still->frameDelay, 0);
+}
+
+}  // namespace

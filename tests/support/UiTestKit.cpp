@@ -1,0 +1,118 @@
+#include "UiTestKit.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TestEnv.h"
+
+namespace uitest {
+
+void Pump(int ms) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
+    MSG msg;
+    do {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    } while (GetTickCount64() < end);
+}
+
+void Click(DuiLib::CControlUI* control) {
+    ASSERT_NE(control, nullptr);
+    HWND hwnd = control->GetManager()->GetPaintWindow();
+    const RECT& rc = control->GetPos();
+    LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name) {
+    DuiLib::CControlUI* control = manager.FindControl(name);
+    std::wstring wide(name);
+    EXPECT_NE(control, nullptr) << "no control named " << std::string(wide.begin(), wide.end());
+    return control;
+}
+
+static bool PngEncoder(CLSID& clsid) {
+    UINT count = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    if (size == 0) return false;
+    std::vector<BYTE> buffer(size);
+    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    Gdiplus::GetImageEncoders(count, size, encoders);
+    for (UINT i = 0; i < count; ++i) {
+        if (wcscmp(encoders[i].MimeType, L"image/png") == 0) {
+            clsid = encoders[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SaveScreenshot(HWND hwnd, const std::wstring& name) {
+    std::wstring folder = testenv::ArtifactsDir();
+    if (folder.empty() || !IsWindow(hwnd)) return false;
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(100);
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    HDC window = GetWindowDC(hwnd);
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP bitmap = CreateCompatibleBitmap(window, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    bool saved = false;
+    CLSID png;
+    if (PngEncoder(png)) {
+        Gdiplus::Bitmap image(bitmap, nullptr);
+        saved = image.Save((folder + L"\\" + name + L".png").c_str(), &png, nullptr) == Gdiplus::Ok;
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, window);
+    return saved;
+}
+
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+bool UsePackedSkin() {
+    HMODULE module = GetModuleHandleW(nullptr);
+    DuiLib::CPaintManagerUI::SetInstance(module);
+    DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_ZIPRESOURCE);
+    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(110), L"ZIPRES");
+    HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
+    DWORD size = resource ? SizeofResource(module, resource) : 0;
+    if (!loaded || size == 0) return false;
+    return DuiLib::CPaintManagerUI::SetResourceZip(LockResource(loaded), size);
+}
+
+ModalScript::ModalScript(std::function<void(DuiLib::WindowImplBase&)> script) : m_script(std::move(script)) {
+    DuiLib::CWindowWnd::SetModalHook(&ModalScript::Hook, this);
+}
+
+ModalScript::~ModalScript() { DuiLib::CWindowWnd::SetModalHook(nullptr, nullptr); }
+
+void ModalScript::Hook(DuiLib::CWindowWnd& window, void* context) {
+    auto* self = static_cast<ModalScript*>(context);
+    ++self->m_runs;
+    auto* base = dynamic_cast<DuiLib::WindowImplBase*>(&window);
+    Pump(30);
+    if (base && self->m_script) self->m_script(*base);
+}
+
+}  // namespace uitest

@@ -1,0 +1,38 @@
+#pragma once
+// Helpers for tests that open windows under Xvfb: pump messages, click controls by their
+// place on screen, script modal dialogs and save screenshots for review.
+#include <UIlib.h>
+
+#include <functional>
+#include <string>
+
+namespace uitest {
+
+// Runs the thread's messages for about ms milliseconds.
+void Pump(int ms = 50);
+// A left click at the centre of the control, through the window's real mouse messages.
+void Click(DuiLib::CControlUI* control);
+// Finds a control or fails the calling test.
+DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name);
+// Captures the window into <artifacts>/<name>.png; true when written.
+bool SaveScreenshot(HWND hwnd, const std::wstring& name);
+// Writes a whole file (a Windows path); true when written.
+bool WriteBytes(const std::wstring& path, const std::string& bytes);
+// Points the library at the skin packed into this program (ZIP resource 110 "ZIPRES").
+bool UsePackedSkin();
+
+// While alive, every modal loop that starts first lets its window paint, then runs the script
+// with it (which usually clicks or closes).
+class ModalScript {
+public:
+    explicit ModalScript(std::function<void(DuiLib::WindowImplBase&)> script);
+    ~ModalScript();
+    int Runs() const { return m_runs; }
+
+private:
+    static void Hook(DuiLib::CWindowWnd& window, void* context);
+    std::function<void(DuiLib::WindowImplBase&)> m_script;
+    int m_runs = 0;
+};
+
+}  // namespace uitest
