@@ -30,6 +30,16 @@ protected:
     static std::wstring SaveDir() { return testenv::WorkDir() + L"\\out"; }
     static std::wstring OutputName() { return FileName(CRecogCtrl::GetInstance()->outputPath); }
 
+    void ExpectItems(const std::vector<ProgressItem>& expected) {
+        ASSERT_EQ(job->items.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(job->items[i].path, expected[i].path) << i;
+            EXPECT_EQ(job->items[i].fileIndex, expected[i].fileIndex) << i;
+            EXPECT_EQ(job->items[i].page, expected[i].page) << i;
+            EXPECT_EQ(job->items[i].pageCount, expected[i].pageCount) << i;
+        }
+    }
+
     std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
     JobRunner runner;
 };
@@ -45,22 +55,12 @@ TEST_F(RecogRun, PicturesAndAPdfGiveOneResultPerPictureAndPage) {
     EXPECT_EQ(job->codes, std::vector<int>(5, 0));
     EXPECT_EQ(job->texts, std::vector<std::wstring>(5, DefaultText()));
     const std::wstring pages = job->tempDir + L"\\three-pages\\";
-    const struct {
-        std::wstring path;
-        int fileIndex, page, pageCount;
-    } expected[] = {{Picture(L"a.png"), 0, 1, 1},
-                    {Picture(L"b.jpg"), 1, 1, 1},
-                    {pages + L"1.jpg", 2, 1, 3},
-                    {pages + L"2.jpg", 2, 2, 3},
-                    {pages + L"3.jpg", 2, 3, 3}};
-    ASSERT_EQ(job->items.size(), 5u);
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(job->items[i].path, expected[i].path) << i;
-        EXPECT_EQ(job->items[i].fileIndex, expected[i].fileIndex) << i;
-        EXPECT_EQ(job->items[i].page, expected[i].page) << i;
-        EXPECT_EQ(job->items[i].pageCount, expected[i].pageCount) << i;
-        EXPECT_TRUE(Exists(expected[i].path)) << i;
-    }
+    ExpectItems({{Picture(L"a.png"), 0, 1, 1},
+                 {Picture(L"b.jpg"), 1, 1, 1},
+                 {pages + L"1.jpg", 2, 1, 3},
+                 {pages + L"2.jpg", 2, 2, 3},
+                 {pages + L"3.jpg", 2, 3, 3}});
+    for (const ProgressItem& item : job->items) EXPECT_TRUE(Exists(item.path)) << WideToUtf8(item.path);
     EXPECT_EQ(job->tempDir.find(L"~droXOCR"), job->tempDir.find_last_of(L'\\') + 1);
 
     // Three inputs: a dated name with the kind's label.
@@ -94,21 +94,11 @@ TEST_F(RecogRun, PdfsAndPagesThatFailAreRecordedLikeFailedPictures) {
     EXPECT_EQ(job->codes, (std::vector<int>{kPdfNotOpened, kPdfNotOpened, 0, 0, kPdfPageFailed}));
     EXPECT_EQ(job->texts, (std::vector<std::wstring>{L"", L"", L"A\n", L"P1\n", L""}));
     const std::wstring pages = job->tempDir + L"\\three-pages\\";
-    const struct {
-        std::wstring path;
-        int fileIndex, page, pageCount;
-    } expected[] = {{password, 0, 1, 1},
-                    {damaged, 1, 1, 1},
-                    {Picture(L"a.png"), 2, 1, 1},
-                    {pages + L"1.jpg", 3, 1, 3},
-                    {pages + L"2.jpg", 3, 2, 3}};
-    ASSERT_EQ(job->items.size(), 5u);
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(job->items[i].path, expected[i].path) << i;
-        EXPECT_EQ(job->items[i].fileIndex, expected[i].fileIndex) << i;
-        EXPECT_EQ(job->items[i].page, expected[i].page) << i;
-        EXPECT_EQ(job->items[i].pageCount, expected[i].pageCount) << i;
-    }
+    ExpectItems({{password, 0, 1, 1},
+                 {damaged, 1, 1, 1},
+                 {Picture(L"a.png"), 2, 1, 1},
+                 {pages + L"1.jpg", 3, 1, 3},
+                 {pages + L"2.jpg", 3, 2, 3}});
     EXPECT_FALSE(Exists(pages + L"3.jpg")) << "pages after a failed page are not tried";
 
     // A PDF run has no label: the dated name begins with the year.
