@@ -13,6 +13,15 @@
 #include <string>
 #include <vector>
 
+// Result codes that a run records itself, beside those of the OCR client (BaiduOCR.h). Each comes
+// with an item, like a picture that failed, so that the failed-files report names it:
+// a PDF input that cannot be taken (damaged, needs a password, has no pages, no JPEG encoder):
+// one item {the PDF's path, page 1 of 1} with an empty text;
+constexpr int kPdfNotOpened = 990002;
+// a PDF page that cannot be drawn or saved: one item {the page picture's path, that page of the
+// count} with an empty text. The pages after it are not tried.
+constexpr int kPdfPageFailed = 990003;
+
 // One recognised picture or rendered PDF page.
 struct ProgressItem {
     std::wstring path;  // the picture that was sent: the input itself or a page's JPEG file
@@ -54,6 +63,17 @@ public:
     // could be written there. Calls are serialised; the converter runs without `mutex` held.
     bool WriteOutput();
 
+    // Starts a run over the prepared inputs (Clear and AddFiles, or SetIdCardImage for each side)
+    // on a worker thread of its own and returns at once; window receives the run's messages
+    // (RecogMessages.h). False, with nothing changed, when a run is already going or no thread
+    // could be started. Empties texts and codes.
+    bool Start(HWND window);
+    // The whole run, on the worker thread: recognition of every input, the output, WM_RECOG_DONE.
+    void Run();
+    // Recognises every page of the PDF files[fileIndex] through JPEG files in pageDir (an existing
+    // folder), dc: a display device context. True when at least one page picture was saved.
+    bool RecognizePdf(int fileIndex, const std::wstring& pageDir, HDC dc);
+
     // One run at a time: false when a run is already going. The worker ends its run with EndRun.
     bool BeginRun();
     void EndRun();
@@ -82,6 +102,11 @@ public:
 private:
     CRecogCtrl();
     bool WriteOutputSerialised();
+    void RecognizeIdCard();
+    void RecognizeFiles();
+    // Appends an item with an empty text and the code, for an input or page that never reached
+    // the OCR client.
+    void RecordFailure(const ProgressItem& item, int code);
 
     std::mutex outputMutex_;  // held for a whole output; taken before `mutex`, never while holding it
     bool running_ = false;

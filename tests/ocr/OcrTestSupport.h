@@ -7,6 +7,7 @@
 
 #include "ServiceSettings.h"
 #include "StandinControl.h"
+#include "TestPictures.h"
 
 namespace ocrtest {
 
@@ -17,12 +18,9 @@ bool TrustStandinCaForWinInet();
 // The stand-in's address with its CA, as config.ini beside the program gives them.
 ServiceSettings StandinSettings();
 
-enum class PictureKind { Bmp, Png, Jpeg };
-// Writes a picture of the given size: a photo-like pattern with noise when photo is true,
-// a page of dark strokes on white otherwise. False when GDI+ could not write it.
-bool MakePicture(const std::wstring& path, PictureKind kind, unsigned width, unsigned height, bool photo = false);
-// The decoded size of a picture file; 0 x 0 when it cannot be decoded.
-bool PictureSize(const std::wstring& path, unsigned& width, unsigned& height);
+using testpictures::MakePicture;
+using testpictures::PictureKind;
+using testpictures::PictureSize;
 
 std::string ReadBytes(const std::wstring& path);
 bool WriteBytes(const std::wstring& path, const std::string& bytes);

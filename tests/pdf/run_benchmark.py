@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Renders the 100-page text PDF of the fixtures to JPEG files through the program's PDF road
-(under wine64) and with the host's mutool at the same resolution (72 dpi), and prints both times,
-their ratio and the Wine process's peak memory.
+(under wine64) and with the host's mutool at the same resolution (72 dpi), then recognises the
+same PDF in a whole recognition run (kind 2, .txt output) against the local stand-ins, which
+answer at once. Prints the times, their ratios to mutool's, the run's stages and peak memory.
 
   run_benchmark.py BUILD_FOLDER      (e.g. build/x86_64, after a build)
 
@@ -23,21 +24,38 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def run_ours(build, pdf, out):
+def run_wine(build, program, arguments, standins=False):
+    """Runs a benchmark program of the build under Wine; its output, wall time and peak RSS."""
     template = os.path.join(build, "wine-template")
     subprocess.run([sys.executable, RUNNER, "--make-template", template], check=True)
-    program = os.path.join(build, "bin", "pdf_render_benchmark.exe")
+    options = ["--standins"] if standins else []
     started = time.monotonic()
     result = subprocess.run(
         ["/usr/bin/time", "-v", sys.executable, RUNNER, "--template", template,
-         "--work-root", os.path.join(build, "wine-runs"), "--", program, windows_path(pdf), windows_path(out)],
+         "--work-root", os.path.join(build, "wine-runs")] + options +
+        ["--", os.path.join(build, "bin", program)] + arguments,
         capture_output=True, text=True)
     wall = time.monotonic() - started
     if result.returncode != 0:
-        sys.exit("benchmark program failed:\n" + result.stdout + result.stderr)
-    pages, seconds = re.search(r"pages (\d+) seconds ([\d.]+)", result.stdout).groups()
+        sys.exit("%s failed:\n%s%s" % (program, result.stdout, result.stderr))
     peak_kb = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", result.stderr).group(1))
+    return result.stdout, wall, peak_kb
+
+
+def run_ours(build, pdf, out):
+    output, wall, peak_kb = run_wine(build, "pdf_render_benchmark.exe", [windows_path(pdf), windows_path(out)])
+    pages, seconds = re.search(r"pages (\d+) seconds ([\d.]+)", output).groups()
     return int(pages), float(seconds), wall, peak_kb
+
+
+def run_recognition(build, pdf):
+    output, wall, peak_kb = run_wine(build, "recog_run_benchmark.exe", [windows_path(pdf)], standins=True)
+    run = re.search(r"run pages (\d+) seconds ([\d.]+) peak_mb ([\d.]+)", output).groups()
+    stages = re.search(r"stages pages (\d+) drawing ([\d.]+) encoding ([\d.]+) preparation ([\d.]+) "
+                       r"round_trip ([\d.]+) statistics ([\d.]+)", output).groups()
+    return {"pages": int(run[0]), "seconds": float(run[1]), "peak_mb": float(run[2]),
+            "drawing": float(stages[1]), "encoding": float(stages[2]), "preparation": float(stages[3]),
+            "round_trip": float(stages[4]), "statistics": float(stages[5]), "wall": wall, "peak_kb": peak_kb}
 
 
 def run_mutool(pdf, out):
@@ -67,6 +85,25 @@ def main():
         print("ratio (page loop/mutool):  %.2f" % (seconds / mutool_seconds))
         print("ratio (Wine run/mutool):   %.2f" % (wall / mutool_seconds))
         print("peak memory of Wine run:   %.1f MB" % (peak_kb / 1024.0))
+
+        run = run_recognition(build, pdf)
+        stage_keys = ("drawing", "encoding", "preparation", "round_trip", "statistics")
+        stages = sum(run[key] for key in stage_keys)
+        print()
+        print("whole recognition run (kind 2, .txt, stand-ins answering at once)")
+        print("pages recognised:          %d" % run["pages"])
+        print("run, Start to end message: %.3f s" % run["seconds"])
+        print("ratio (run/mutool):        %.2f   (target: at most 1.5)" % (run["seconds"] / mutool_seconds))
+        print("stages, timed apart on the same pages:")
+        for name, key in (("page drawing (MuPDF, DDB)", "drawing"), ("JPEG encoding (GDI+)", "encoding"),
+                          ("upload preparation", "preparation"), ("OCR round trip", "round_trip"),
+                          ("statistics queuing", "statistics")):
+            print("  %-27s %.3f s  %.1f ms/page  %4.1f%%" % (
+                name + ":", run[key], 1000 * run[key] / run["pages"], 100 * run[key] / run["seconds"]))
+        print("  %-27s %.3f s  (progress, items, output, and the stand-ins sharing one Python process)"
+              % ("rest of the run:", run["seconds"] - stages))
+        print("peak working set of run:   %.1f MB   (target: under 150)" % run["peak_mb"])
+        print("peak RSS of Wine process:  %.1f MB" % (run["peak_kb"] / 1024.0))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -1,0 +1,166 @@
+// Runs of the ID-card, card, licence, invoice, screenshot and picture-to-document kinds.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "DocumentReader.h"
+#include "PdfTestSupport.h"
+#include "RecogRunSupport.h"
+#include "StandinControl.h"
+#include "TestEnv.h"
+#include "TextConvert.h"
+#include "User.h"
+
+namespace {
+
+using namespace runtest;
+using Statistics = std::vector<std::pair<std::string, std::string>>;
+
+class RecogKinds : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pdftest::StartGdiPlus();
+        User::GetInstance()->SetUid("U8");
+        auto job = CRecogCtrl::GetInstance();
+        job->SetSaveDir(false, testenv::WorkDir() + L"\\kinds");
+        job->SetOutType(0);
+    }
+    void SetUp() override { ASSERT_TRUE(ResetWithCredentials()); }
+
+    std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
+    JobRunner runner;
+};
+
+Json::Value IdCardAnswer(const char* status) {
+    Json::Value answer;
+    answer["json"]["log_id"] = 7;
+    answer["json"]["image_status"] = status;
+    answer["json"]["words_result"]["姓名"]["words"] = "王五";
+    return answer;
+}
+
+Json::Value ErrorAnswer(int code) {
+    Json::Value answer;
+    answer["json"]["error_code"] = code;
+    answer["json"]["error_msg"] = "refused";
+    return answer;
+}
+
+TEST_F(RecogKinds, IdCardGivesTwoCodesOneTextAndAStatisticForTheBackSide) {
+    // A picture run first, so that there is a run folder for the ID card to leave alone.
+    Prepare(0, {Picture(L"a.png")});
+    ASSERT_TRUE(runner.Run().done);
+    const std::wstring pictureRunFolder = job->tempDir;
+    ConvertStatistics(1);
+
+    const Json::Value standard;  // null: the stand-in's own answer for the side
+    const struct Case {
+        const char* name;
+        Json::Value front, back;
+        std::vector<int> codes;
+        bool statistic;
+        const wchar_t* textHas;  // "" for an empty text
+    } cases[] = {
+        {"both read", standard, standard, {0, 0}, true, L"签发机关"},
+        {"front turned over", IdCardAnswer("reversed_side"), standard, {1, 0}, true, L"王五"},
+        {"back refused", standard, ErrorAnswer(216100), {0, 216100}, false, L"王五"},
+        {"both refused", ErrorAnswer(216101), ErrorAnswer(216100), {216101, 216100}, false, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ResetWithCredentials());
+        // Answers for the route are taken in order: the front side asks first.
+        if (!c.front.isNull()) {
+            ASSERT_TRUE(standin::Script("ocr", "idcard", c.front));
+        } else if (!c.back.isNull()) {
+            ASSERT_TRUE(standin::Script("ocr", "idcard", IdCardAnswer("normal")));
+        }
+        if (!c.back.isNull()) {
+            ASSERT_TRUE(standin::Script("ocr", "idcard", c.back));
+        }
+        job->SetIdCardImage(Picture(L"front.png"), false);
+        job->SetIdCardImage(Picture(L"back.png"), true);
+        {
+            std::lock_guard<std::recursive_mutex> lock(job->mutex);
+            job->kind = 4;
+        }
+        const RunRecord run = runner.Run();
+        ASSERT_TRUE(run.done);
+        EXPECT_EQ(run.doneKind, 4);
+        EXPECT_EQ(run.progress, (std::vector<Progress>{{0, 1, 1}, {1, 1, 1}}));
+        EXPECT_EQ(job->codes, c.codes);
+        ASSERT_EQ(job->texts.size(), 1u);
+        if (*c.textHas) {
+            EXPECT_NE(job->texts[0].find(c.textHas), std::wstring::npos) << WideToUtf8(job->texts[0]);
+        } else {
+            EXPECT_EQ(job->texts[0], L"");
+        }
+        EXPECT_TRUE(job->items.empty());
+        EXPECT_EQ(job->tempDir, pictureRunFolder);
+        EXPECT_TRUE(std::regex_match(FileName(job->outputPath), std::wregex(L"身份证识别\\d{4}年.*\\.txt")));
+        EXPECT_EQ(ConvertStatistics(c.statistic ? 1 : 0),
+                  (c.statistic ? Statistics{{"IdCardOcr", "U8"}} : Statistics{}));
+        EXPECT_EQ(OcrRequests("idcard"), 2u);
+    }
+    EXPECT_TRUE(Exists(pictureRunFolder)) << "an ID-card run keeps the last run folder";
+
+    Prepare(0, {Picture(L"a.png")});
+    ASSERT_TRUE(runner.Run().done);
+    EXPECT_FALSE(Exists(pictureRunFolder)) << "the next picture run deletes it";
+    EXPECT_NE(job->tempDir, L"");
+}
+
+TEST_F(RecogKinds, EachKindUsesItsRecognitionAndStatisticName) {
+    const struct Case {
+        int kind;
+        const wchar_t* picture;
+        const char* endpoint;
+        const wchar_t* textHas;
+        const char* statistic;
+        const wchar_t* outputName;  // a pattern
+    } cases[] = {
+        {3, L"screenshot.png", "general_basic", L"Second line", "ImageOcr", L"截图识别\\d{4}年.*\\.txt"},
+        {5, L"bank.png", "bankcard", L"6222 0000 1111 2222", "BankCardOcr", L"bank\\.txt"},
+        {6, L"driving.png", "driving_license", L"C1", "DrivingLicenseOcr", L"driving\\.txt"},
+        {7, L"vehicle.png", "vehicle_license", L"京A12345", "VehicleLicenseOcr", L"vehicle\\.txt"},
+        {8, L"invoice.png", "vat_invoice", L"办公用品", "VatInvoiceOcr", L"invoice\\.txt"},
+        {9, L"business.png", "business_license", L"李四", "BusinessLicenseOcr", L"business\\.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(ResetWithCredentials());
+        Prepare(c.kind, {Picture(c.picture)});
+        const RunRecord run = runner.Run();
+        ASSERT_TRUE(run.done);
+        EXPECT_EQ(run.doneKind, c.kind);
+        EXPECT_EQ(run.progress, (std::vector<Progress>{Progress{0, 1, 1}}));
+        EXPECT_EQ(job->codes, std::vector<int>{0});
+        ASSERT_EQ(job->texts.size(), 1u);
+        EXPECT_NE(job->texts[0].find(c.textHas), std::wstring::npos) << WideToUtf8(job->texts[0]);
+        EXPECT_EQ(OcrRequests(c.endpoint), 1u);
+        EXPECT_TRUE(std::regex_match(FileName(job->outputPath), std::wregex(c.outputName)))
+            << WideToUtf8(job->outputPath);
+        EXPECT_EQ(FileBytes(job->outputPath), TxtBytes(job->texts[0]));
+        EXPECT_EQ(ConvertStatistics(1), (Statistics{{c.statistic, "U8"}}));
+    }
+}
+
+TEST_F(RecogKinds, PictureToDocumentWritesADocxThroughTheConverter) {
+    ASSERT_TRUE(standin::Script("ocr", "general_basic", OneLineAnswer("第一页")));
+    ASSERT_TRUE(standin::Script("ocr", "general_basic", OneLineAnswer("第二页")));
+    Prepare(1, {Picture(L"a.png"), Picture(L"b.jpg")});
+    const RunRecord run = runner.Run();
+    ASSERT_TRUE(run.done);
+    EXPECT_EQ(run.doneKind, 1);
+    EXPECT_EQ(job->codes, (std::vector<int>{0, 0}));
+    // Output type .txt: a picture-to-document run still gives a Word document.
+    EXPECT_TRUE(std::regex_match(FileName(job->outputPath), std::wregex(L"\\d{4}年.*\\.docx")))
+        << WideToUtf8(job->outputPath);
+    std::vector<std::wstring> paragraphs;
+    std::string error;
+    ASSERT_TRUE(docread::ReadDocxParagraphs(job->outputPath, paragraphs, error)) << error;
+    EXPECT_EQ(paragraphs, docread::ParagraphsOf(L"第一页\n第二页\n"));
+    EXPECT_EQ(ConvertStatistics(2), Statistics(2, {"", "U8"}));
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Whole runs over pictures and PDF files against the OCR and web-service stand-ins: progress,
+// results, failures, retries, the output file and the conversion statistics.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "PdfTestSupport.h"
+#include "RecogRunSupport.h"
+#include "StandinControl.h"
+#include "TestEnv.h"
+#include "TextConvert.h"
+#include "User.h"
+
+namespace {
+
+using namespace runtest;
+using Statistics = std::vector<std::pair<std::string, std::string>>;
+
+class RecogRun : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pdftest::StartGdiPlus();
+        User::GetInstance()->SetUid("U7");
+        auto job = CRecogCtrl::GetInstance();
+        job->SetSaveDir(false, SaveDir());
+        job->SetOutType(0);
+    }
+    void SetUp() override { ASSERT_TRUE(ResetWithCredentials()); }
+
+    static std::wstring SaveDir() { return testenv::WorkDir() + L"\\out"; }
+    static std::wstring OutputName() { return FileName(CRecogCtrl::GetInstance()->outputPath); }
+
+    void ExpectItems(const std::vector<ProgressItem>& expected) {
+        ASSERT_EQ(job->items.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(job->items[i].path, expected[i].path) << i;
+            EXPECT_EQ(job->items[i].fileIndex, expected[i].fileIndex) << i;
+            EXPECT_EQ(job->items[i].page, expected[i].page) << i;
+            EXPECT_EQ(job->items[i].pageCount, expected[i].pageCount) << i;
+        }
+    }
+
+    std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
+    JobRunner runner;
+};
+
+TEST_F(RecogRun, PicturesAndAPdfGiveOneResultPerPictureAndPage) {
+    const std::wstring pdf = pdftest::Fixture(L"three-pages.pdf");
+    Prepare(0, {Picture(L"a.png"), Picture(L"b.jpg"), pdf});
+    const RunRecord run = runner.Run();
+    ASSERT_TRUE(run.done);
+    EXPECT_EQ(run.doneKind, 0);
+    EXPECT_EQ(run.progress, (std::vector<Progress>{{0, 1, 1}, {1, 1, 1}, {2, 1, 3}, {2, 2, 3}, {2, 3, 3}}));
+
+    EXPECT_EQ(job->codes, std::vector<int>(5, 0));
+    EXPECT_EQ(job->texts, std::vector<std::wstring>(5, DefaultText()));
+    const std::wstring pages = job->tempDir + L"\\three-pages\\";
+    ExpectItems({{Picture(L"a.png"), 0, 1, 1},
+                 {Picture(L"b.jpg"), 1, 1, 1},
+                 {pages + L"1.jpg", 2, 1, 3},
+                 {pages + L"2.jpg", 2, 2, 3},
+                 {pages + L"3.jpg", 2, 3, 3}});
+    for (const ProgressItem& item : job->items) EXPECT_TRUE(Exists(item.path)) << WideToUtf8(item.path);
+    EXPECT_EQ(job->tempDir.find(L"~droXOCR"), job->tempDir.find_last_of(L'\\') + 1);
+
+    // Three inputs: a dated name with the kind's label.
+    EXPECT_TRUE(std::regex_match(OutputName(), std::wregex(L"图片识别\\d{4}年\\d\\d月\\d\\d日\\d\\d点\\d\\d分\\d\\d秒\\.txt")))
+        << WideToUtf8(OutputName());
+    EXPECT_EQ(FileBytes(job->outputPath), TxtBytes(Joined(job->texts)));
+
+    EXPECT_EQ(ConvertStatistics(5), Statistics(5, {"ImageOcr", "U7"}));
+    EXPECT_EQ(OcrRequests("general_basic"), 5u);
+}
+
+TEST_F(RecogRun, PdfsAndPagesThatFailAreRecordedLikeFailedPictures) {
+    const std::wstring password = pdftest::Fixture(L"password.pdf");
+    const std::wstring damaged = pdftest::Fixture(L"damaged.pdf");
+    const std::wstring threePages = pdftest::Fixture(L"three-pages.pdf");
+    // The first page's answer is held back while the test makes page 2's picture unwritable.
+    ASSERT_TRUE(standin::Script("ocr", "general_basic", OneLineAnswer("A")));
+    ASSERT_TRUE(standin::Script("ocr", "general_basic", OneLineAnswer("P1", 1.5)));
+    Prepare(2, {password, damaged, Picture(L"a.png"), threePages});
+    const RunRecord run = runner.Run([&](const Progress& progress) {
+        if (progress.fileIndex == 3 && progress.page == 1) {
+            std::lock_guard<std::recursive_mutex> lock(job->mutex);
+            CreateDirectoryW((job->tempDir + L"\\three-pages\\2.jpg").c_str(), nullptr);
+        }
+    });
+    ASSERT_TRUE(run.done);
+    EXPECT_EQ(run.doneKind, 2);
+    // A PDF that does not open posts no progress; the failed page's progress was posted.
+    EXPECT_EQ(run.progress, (std::vector<Progress>{{2, 1, 1}, {3, 1, 3}, {3, 2, 3}}));
+
+    EXPECT_EQ(job->codes, (std::vector<int>{kPdfNotOpened, kPdfNotOpened, 0, 0, kPdfPageFailed}));
+    EXPECT_EQ(job->texts, (std::vector<std::wstring>{L"", L"", L"A\n", L"P1\n", L""}));
+    const std::wstring pages = job->tempDir + L"\\three-pages\\";
+    ExpectItems({{password, 0, 1, 1},
+                 {damaged, 1, 1, 1},
+                 {Picture(L"a.png"), 2, 1, 1},
+                 {pages + L"1.jpg", 3, 1, 3},
+                 {pages + L"2.jpg", 3, 2, 3}});
+    EXPECT_FALSE(Exists(pages + L"3.jpg")) << "pages after a failed page are not tried";
+
+    // A PDF run has no label: the dated name begins with the year.
+    EXPECT_TRUE(std::regex_match(OutputName(), std::wregex(L"\\d{4}年.*\\.txt"))) << WideToUtf8(OutputName());
+    EXPECT_EQ(FileBytes(job->outputPath), TxtBytes(L"A\nP1\n"));
+    EXPECT_EQ(ConvertStatistics(2), Statistics(2, {"", "U7"}));
+    EXPECT_EQ(OcrRequests("general_basic"), 2u);
+}
+
+TEST_F(RecogRun, RateLimitedRecognitionsAreTriedThreeTimesASecondApart) {
+    Json::Value limited;
+    limited["json"]["error_code"] = 18;
+    limited["json"]["error_msg"] = "Open api qps request limit reached";
+    // The first picture is refused three times, the second once.
+    Json::Value answers(Json::arrayValue);
+    for (int i = 0; i < 4; ++i) answers.append(limited);
+    ASSERT_TRUE(standin::Script("ocr", "general_basic", answers));
+    Prepare(0, {Picture(L"a.png"), Picture(L"b.jpg")});
+    const RunRecord run = runner.Run();
+    ASSERT_TRUE(run.done);
+    EXPECT_EQ(job->codes, (std::vector<int>{18, 0}));
+    EXPECT_EQ(job->texts, (std::vector<std::wstring>{L"", DefaultText()}));
+    EXPECT_EQ(OcrRequests("general_basic"), 5u);
+    EXPECT_GE(run.milliseconds, 2900u) << "three waits of a second";
+    EXPECT_EQ(ConvertStatistics(1), Statistics(1, {"ImageOcr", "U7"}));
+}
+
+TEST_F(RecogRun, OneRunAtATime) {
+    ASSERT_TRUE(standin::Script("ocr", "general_basic", OneLineAnswer("slow", 1.5)));
+    Prepare(0, {Picture(L"a.png")});
+    MessageWindow other;
+    bool refused = false;
+    const RunRecord run = runner.Run([&](const Progress&) { refused = !job->Start(other.Handle()); });
+    ASSERT_TRUE(run.done);
+    EXPECT_TRUE(refused) << "a start while a run is going is refused";
+    EXPECT_EQ(job->texts, std::vector<std::wstring>{L"slow\n"}) << "the refused start changed nothing";
+    EXPECT_TRUE(other.Collect(WM_RECOG_DONE, 200).empty());
+    EXPECT_EQ(OcrRequests("general_basic"), 1u);
+
+    // Once the end message has come, the next run starts.
+    Prepare(0, {Picture(L"a.png")});
+    EXPECT_TRUE(runner.Run().done);
+}
+
+TEST_F(RecogRun, ARunWhoseWindowIsGoneStillEnds) {
+    HWND gone;
+    {
+        MessageWindow window;
+        gone = window.Handle();
+    }
+    Prepare(0, {Picture(L"a.png"), pdftest::Fixture(L"three-pages.pdf")});
+    ASSERT_TRUE(job->Start(gone));
+    // Its progress records are freed, not posted; the run ends all the same.
+    const ULONGLONG end = GetTickCount64() + 30000;
+    RunRecord next;
+    while (!(next = runner.Run()).started && GetTickCount64() < end) Sleep(50);
+    EXPECT_TRUE(next.done);
+}
+
+}  // namespace
