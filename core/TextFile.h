@@ -9,3 +9,9 @@
 std::string EncodeTextFile(const std::wstring& text);
 // Creates or empties the file and writes the text; false when it cannot be written.
 bool WriteTextFile(const std::wstring& path, const std::wstring& text);
+
+// The text of such a file: UTF-8 after a byte-order mark, else the system's ANSI code page;
+// every CR LF becomes a line feed again.
+std::wstring DecodeTextFile(const std::string& bytes);
+// Reads and decodes a whole file; false when it cannot be opened or read.
+bool ReadTextFile(const std::wstring& path, std::wstring& text);

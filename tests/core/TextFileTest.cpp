@@ -44,4 +44,16 @@ TEST(TextFile, WritesCreatesAndEmpties) {
     EXPECT_FALSE(WriteTextFile(testenv::WorkDir() + L"\\no-such-folder\\out.txt", L"x"));
 }
 
+TEST(TextFile, ReadsBackWhatItWrites) {
+    ASSERT_EQ(GetACP(), 936u);
+    const std::wstring texts[] = {L"a\nb\n", L"", L"\x4e2d\x6587\n\n", L"\x4e2d \xD83D\xDE00\nlast"};
+    for (const std::wstring& text : texts) EXPECT_EQ(DecodeTextFile(EncodeTextFile(text)), text);
+    const std::wstring path = testenv::WorkDir() + L"\\back.txt";
+    ASSERT_TRUE(WriteTextFile(path, L"one\n\x4e2d\n"));
+    std::wstring read;
+    ASSERT_TRUE(ReadTextFile(path, read));
+    EXPECT_EQ(read, L"one\n\x4e2d\n");
+    EXPECT_FALSE(ReadTextFile(testenv::WorkDir() + L"\\missing.txt", read));
+}
+
 }  // namespace
