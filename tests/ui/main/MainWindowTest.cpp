@@ -1,0 +1,650 @@
+// The main window against the stand-ins: kinds and pages, dropped files, a whole recognition
+// from adding the files to the result page and its history entry, the run's messages, the
+// history list and file, the clipboard, the close question and the account look.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ConfigFile.h"
+#include "FileHandle.h"
+#include "HistoryFile.h"
+#include "MainWnd.h"
+#include "RecogCtrl.h"
+#include "RecogMessages.h"
+#include "RecogRunSupport.h"
+#include "StandinControl.h"
+#include "TestEnv.h"
+#include "TextConvert.h"
+#include "UiTestKit.h"
+#include "User.h"
+#include "WebMessages.h"
+#include "WindowCatalogue.h"
+
+using namespace DuiLib;
+
+namespace {
+
+const wchar_t* const kPictureTip = L"•支持添加PNG、JPG、JPEG、BMP格式图片<n><y 25>•支持批量添加图片，支持拖拽图片";
+const wchar_t* const kPdfTip = L"•支持添加PDF文件<n><y 25>•支持批量添加文件，支持拖拽文件";
+
+std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
+
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
+    while (!done()) {
+        if (GetTickCount64() > end) return false;
+        uitest::Pump(20);
+    }
+    return true;
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    FileHandle file = OpenFile(path, L"rb");
+    return file ? ReadToEnd(file.get()) : std::string("<missing>");
+}
+
+// A drop of these paths as the shell makes it.
+HDROP MakeDrop(const std::vector<std::wstring>& paths) {
+    std::wstring list;
+    for (const std::wstring& path : paths) list += path + L'\0';
+    list += L'\0';
+    const size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+// What the message boxes of a step said; each is answered with its left button.
+struct MessageBoxes {
+    std::vector<std::wstring> texts;
+    uitest::ModalScript script{[this](WindowImplBase& window) {
+        CControlUI* content = window.GetPaintManager().FindControl(L"contentlbl");
+        CControlUI* report = window.GetPaintManager().FindControl(L"txtREdit");
+        texts.push_back(content ? content->GetText().GetData() : report ? report->GetText().GetData() : L"?");
+        window.Close(1);
+    }};
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        CoInitialize(nullptr);
+        ASSERT_TRUE(uitest::UsePackedSkin());
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(runtest::ResetWithCredentials());
+        // The silent update check at start finds nothing.
+        Json::Value none;
+        none["json"]["success"] = false;
+        ASSERT_TRUE(standin::Script("web", "System.Upgrade", none));
+        SetCopyToClipbrDTip(false);
+        DeleteFileW(HistoryFilePath().c_str());
+        CRecogCtrl::GetInstance()->SetOutType(0);
+        {
+            auto job = CRecogCtrl::GetInstance();
+            std::lock_guard<std::recursive_mutex> guard(job->mutex);
+            job->SetSaveDir(false, testenv::WorkDir());
+        }
+        Open();
+    }
+
+    void Open() {
+        window = std::make_unique<CMainWnd>();
+        ASSERT_NE(window->Create(nullptr, kMainWindow.title, kMainWindow.style, kMainWindow.exStyle), nullptr);
+        uitest::Pump(100);
+    }
+
+    void TearDown() override { window.reset(); }
+
+    CControlUI* Control(const wchar_t* name) { return uitest::Find(window->GetPaintManager(), name); }
+    CTabLayoutUI* Tab(const wchar_t* name) { return static_cast<CTabLayoutUI*>(Control(name)); }
+    std::wstring Text(const wchar_t* name) { return Control(name)->GetText().GetData(); }
+    void Shot(const wchar_t* name) { EXPECT_TRUE(uitest::SaveScreenshot(window->GetHWND(), name)); }
+
+    int Kind() {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        return job->kind;
+    }
+    int SubMode() {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        return job->subMode;
+    }
+    std::vector<std::wstring> Files() {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        return job->files;
+    }
+    bool HighlightUnder(const wchar_t* button) {
+        const RECT a = Control(L"selecCon")->GetPos(), b = Control(button)->GetPos();
+        return EqualRect(&a, &b) != FALSE;
+    }
+    CContainerUI* History() { return static_cast<CContainerUI*>(Control(L"fileList")); }
+
+    std::unique_ptr<CMainWnd> window;
+};
+
+TEST_F(MainWindowTest, StartsWithThePictureKind) {
+    EXPECT_EQ(Kind(), 0);
+    EXPECT_EQ(SubMode(), 0);
+    EXPECT_EQ(Tab(L"mainTab")->GetCurSel(), 0);
+    EXPECT_EQ(Tab(L"addImageTab")->GetCurSel(), 0);
+    EXPECT_EQ(Tab(L"addImageIcoTab")->GetCurSel(), 0);
+    EXPECT_EQ(Text(L"addFileLab"), kPictureTip);
+    EXPECT_EQ(Text(L"lblTitle"), kMainWindow.title);
+    EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
+    EXPECT_TRUE(HighlightUnder(L"picOpt"));
+    wchar_t className[64] = {};
+    GetClassNameW(window->GetHWND(), className, 64);
+    EXPECT_STREQ(className, L"KORVELL_OCR-CLASS_Zarvo");
+    Shot(L"main_add_pictures");
+}
+
+TEST_F(MainWindowTest, EachKindShowsItsAddPage) {
+    struct Case {
+        int kind;
+        int addTab, iconTab;
+        const wchar_t* tip;
+    } cases[] = {{0, 0, 0, kPictureTip}, {1, 0, 0, kPictureTip}, {2, 0, 6, kPdfTip},     {5, 0, 1, kPictureTip},
+                 {6, 0, 2, kPictureTip}, {7, 0, 3, kPictureTip}, {8, 0, 4, kPictureTip}, {9, 0, 5, kPictureTip},
+                 {3, 3, 5, kPictureTip}, {4, 1, 5, kPictureTip}};
+    for (const Case& c : cases) {
+        window->ShowHistoryPage();
+        window->SelectKind(c.kind);
+        EXPECT_EQ(Kind(), c.kind);
+        EXPECT_EQ(SubMode(), 0);
+        EXPECT_EQ(Tab(L"mainTab")->GetCurSel(), 0);
+        EXPECT_EQ(Tab(L"addImageTab")->GetCurSel(), c.addTab) << c.kind;
+        EXPECT_EQ(Tab(L"addImageIcoTab")->GetCurSel(), c.iconTab) << c.kind << " (unchanged for 3 and 4)";
+        EXPECT_EQ(Text(L"addFileLab"), c.tip) << c.kind;
+    }
+    window->SelectKind(2);
+    uitest::Pump();
+    Shot(L"main_add_pdf");
+}
+
+TEST_F(MainWindowTest, KindButtonsAndTheCardOverlay) {
+    uitest::Click(Control(L"pdfOcrOpt"));
+    uitest::Pump();
+    EXPECT_EQ(Kind(), 2);
+    EXPECT_TRUE(HighlightUnder(L"pdfOcrOpt"));
+
+    // The card button opens the overlay and chooses the ID card at once.
+    uitest::Click(Control(L"ticketOpt"));
+    uitest::Pump();
+    EXPECT_TRUE(Control(L"categoryHor")->IsVisible());
+    EXPECT_EQ(Kind(), 4);
+    EXPECT_EQ(Tab(L"addImageTab")->GetCurSel(), 1);
+    EXPECT_TRUE(HighlightUnder(L"ticketOpt"));
+    Shot(L"main_card_overlay");
+
+    // An option hides the overlay and chooses its kind.
+    uitest::Click(Control(L"bankOpt"));
+    uitest::Pump();
+    EXPECT_FALSE(Control(L"categoryHor")->IsVisible());
+    EXPECT_EQ(Kind(), 5);
+    EXPECT_EQ(Tab(L"addImageIcoTab")->GetCurSel(), 1);
+    EXPECT_TRUE(HighlightUnder(L"ticketOpt"));
+
+    // With a card kind chosen the card button keeps it.
+    uitest::Click(Control(L"ticketOpt"));
+    uitest::Pump();
+    EXPECT_TRUE(Control(L"categoryHor")->IsVisible());
+    EXPECT_EQ(Kind(), 5);
+
+    uitest::Click(Control(L"picOpt"));
+    uitest::Pump();
+    EXPECT_FALSE(Control(L"categoryHor")->IsVisible());
+    EXPECT_EQ(Kind(), 0);
+    EXPECT_TRUE(HighlightUnder(L"picOpt"));
+}
+
+TEST_F(MainWindowTest, AddedFilesPage) {
+    window->TakeFiles({L"C:\\in\\b.png", L"C:\\in\\A.png", L"C:\\in\\a.png"});
+    EXPECT_EQ(Files(), (std::vector<std::wstring>{L"C:\\in\\A.png", L"C:\\in\\a.png", L"C:\\in\\b.png"}));
+    EXPECT_EQ(Tab(L"addImageTab")->GetCurSel(), 2);
+    EXPECT_EQ(Text(L"picAddEndLab"), L"已选择3个文件");
+    EXPECT_EQ(std::wstring(Control(L"addEndIco")->GetBkImage().GetData()), L"AddEnd\\mpicBk.png");
+    Shot(L"main_files_added");
+
+    window->TakeFiles({L"C:\\in\\only one.jpg"});
+    EXPECT_EQ(Text(L"picAddEndLab"), L"已选择1个文件：only one.jpg");
+    EXPECT_EQ(std::wstring(Control(L"addEndIco")->GetBkImage().GetData()), L"AddEnd\\picBk.png");
+
+    // The cancel link goes back to the kind's empty page.
+    uitest::Click(Control(L"picAddCancelBtn"));
+    uitest::Pump();
+    EXPECT_EQ(Tab(L"addImageTab")->GetCurSel(), 0);
+}
+
+TEST_F(MainWindowTest, IdCardSides) {
+    window->SelectKind(4);
+    window->TakeIdCardImage(L"C:\\cards\\front.jpg", false);
+    EXPECT_EQ(Tab(L"idCardFTab")->GetCurSel(), 1);
+    EXPECT_EQ(Tab(L"idCardBTab")->GetCurSel(), 0);
+    EXPECT_FALSE(Control(L"idCardRecHor")->IsVisible());
+    window->TakeIdCardImage(L"C:\\cards\\back.jpg", true);
+    EXPECT_EQ(Tab(L"idCardBTab")->GetCurSel(), 1);
+    EXPECT_TRUE(Control(L"idCardRecHor")->IsVisible());
+    uitest::Pump();
+    Shot(L"main_id_card_chosen");
+    // Choosing the kind again shows both sides empty, the pictures stay stored.
+    window->SelectKind(4);
+    EXPECT_EQ(Tab(L"idCardFTab")->GetCurSel(), 0);
+    EXPECT_FALSE(Control(L"idCardRecHor")->IsVisible());
+}
+
+TEST_F(MainWindowTest, DroppedFiles) {
+    const std::wstring work = testenv::WorkDir();
+    const std::wstring png = runtest::Picture(L"drop.png");
+    const std::wstring pngNamedTxt = work + L"\\really-a-png.txt";
+    CopyFileW(png.c_str(), pngNamedTxt.c_str(), FALSE);
+    const std::wstring empty = work + L"\\empty.png";
+    ASSERT_TRUE(uitest::WriteBytes(empty, ""));
+    const std::wstring pdf = work + L"\\doc.PDF", fakePdf = work + L"\\fake.pdf";
+    ASSERT_TRUE(uitest::WriteBytes(pdf, "%PDF-1.4\n"));
+    ASSERT_TRUE(uitest::WriteBytes(fakePdf, "not a pdf"));
+
+    struct Case {
+        int kind;
+        std::vector<std::wstring> dropped;
+        std::vector<std::wstring> taken;  // empty: refused with the message
+    } cases[] = {
+        {0, {pngNamedTxt, empty}, {pngNamedTxt}},
+        {0, {empty, pdf}, {}},
+        {2, {fakePdf, pdf}, {pdf}},
+        {2, {png}, {}},
+    };
+    for (const Case& c : cases) {
+        window->SelectKind(c.kind);
+        window->TakeFiles({L"C:\\before.png"});
+        MessageBoxes boxes;
+        SendMessageW(window->GetHWND(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(c.dropped)), 0);
+        if (c.taken.empty()) {
+            EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"文件格式错误。"});
+            EXPECT_EQ(Files(), std::vector<std::wstring>{L"C:\\before.png"}) << "the inputs stay";
+        } else {
+            EXPECT_TRUE(boxes.texts.empty());
+            EXPECT_EQ(Files(), c.taken);
+        }
+    }
+
+    // Not on the ID-card kind, nor while another page shows.
+    for (int step = 0; step < 2; ++step) {
+        window->SelectKind(step == 0 ? 4 : 0);
+        if (step == 1) window->ShowHistoryPage();
+        MessageBoxes boxes;
+        SendMessageW(window->GetHWND(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({png})), 0);
+        EXPECT_TRUE(boxes.texts.empty());
+        EXPECT_NE(Files(), std::vector<std::wstring>{png});
+    }
+}
+
+TEST_F(MainWindowTest, WholeRecognitionFromAddingToTheHistory) {
+    const std::wstring a = runtest::Picture(L"a.png"), b = runtest::Picture(L"b.png");
+    // The first answer waits a little, so that the recognizing page can be seen.
+    ASSERT_TRUE(standin::Script("ocr", "general_basic", runtest::OneLineAnswer("第一张", 1.0)));
+    window->TakeFiles({b, a});
+    MessageBoxes boxes;
+    uitest::Click(Control(L"startRecoBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return Text(L"recoLab").find(L"(1/2)") != std::wstring::npos; }, 10000));
+    EXPECT_EQ(SubMode(), 1);
+    EXPECT_EQ(Tab(L"mainTab")->GetCurSel(), 1);
+    EXPECT_EQ(Tab(L"recoGifTab")->GetCurSel(), 1);
+    EXPECT_EQ(Text(L"recoLab"), L"正在识别 (1/2)：a.png");
+    Shot(L"main_recognizing");
+
+    ASSERT_TRUE(PumpUntil([&] { return SubMode() == 2; }, 60000));
+    EXPECT_EQ(Tab(L"mainTab")->GetCurSel(), 2);
+    EXPECT_EQ(Text(L"recoEndTxt"), L"第一张\n" + runtest::DefaultText());
+    EXPECT_TRUE(Control(L"copyBtn")->IsEnabled());
+    EXPECT_TRUE(boxes.texts.empty()) << "nothing failed";
+    uitest::Pump(100);
+    Shot(L"main_result");
+
+    std::wstring output;
+    {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        output = job->outputPath;
+    }
+    ASSERT_FALSE(output.empty());
+    EXPECT_EQ(ReadBytes(output), runtest::TxtBytes(L"第一张\n" + runtest::DefaultText()));
+    ASSERT_EQ(History()->GetCount(), 1);
+    EXPECT_EQ(std::wstring(History()->GetItemAt(0)->GetUserData().GetData()), output);
+    std::string line;
+    ASSERT_TRUE(WideToSystemAnsi(output + L"\r\n", line));
+    EXPECT_EQ(ReadBytes(HistoryFilePath()), line);
+
+    window->ShowHistoryPage();
+    EXPECT_EQ(Kind(), 10);
+    EXPECT_TRUE(Control(L"AllDeleteBtn")->IsEnabled());
+    uitest::Pump();
+    Shot(L"main_history");
+}
+
+TEST_F(MainWindowTest, FailedPicturesAreReported) {
+    Json::Value refused;
+    refused["json"]["error_code"] = 216201;
+    refused["json"]["error_msg"] = "image format error";
+    Json::Value answers(Json::arrayValue);
+    answers.append(runtest::OneLineAnswer("ok"));
+    answers.append(refused);
+    ASSERT_TRUE(standin::Script("ocr", "general_basic", answers));
+    window->TakeFiles({runtest::Picture(L"one.png"), runtest::Picture(L"two.png")});
+    MessageBoxes boxes;
+    window->StartRecognition();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }, 60000));
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"以下文件识别失败：\ntwo.png errorId:216201\n"});
+    EXPECT_EQ(SubMode(), 2) << "the result page shows under the report";
+    EXPECT_EQ(History()->GetCount(), 1);
+}
+
+TEST_F(MainWindowTest, ProgressAndEndMessagesOfAnIdCardRun) {
+    {
+        auto job = CRecogCtrl::GetInstance();
+        job->SetIdCardImage(L"C:\\cards\\front side.jpg", false);
+        job->SetIdCardImage(L"C:\\cards\\back side.jpg", true);
+    }
+    window->SelectKind(4);
+    window->ShowRecognizingPage();
+    EXPECT_EQ(Tab(L"recoGifTab")->GetCurSel(), 1);
+    PostMessageW(window->GetHWND(), WM_RECOG_PROGRESS, 0, reinterpret_cast<LPARAM>(new RecogProgress{1, 1, 1}));
+    PostMessageW(window->GetHWND(), WM_RECOG_PROGRESS, 0, 0);
+    uitest::Pump();
+    EXPECT_EQ(Text(L"recoLab"), L"正在识别 (2/2)：back side.jpg");
+
+    struct Case {
+        std::vector<int> codes;
+        std::vector<std::wstring> messages;
+    } cases[] = {{{0, 3}, {L"身份证背面模糊。"}}, {{2, 3}, {L"未发现身份证正面图。"}}, {{0, 0}, {}}};
+    for (const Case& c : cases) {
+        {
+            auto job = CRecogCtrl::GetInstance();
+            std::lock_guard<std::recursive_mutex> guard(job->mutex);
+            job->codes = c.codes;
+            job->texts = {L""};
+            job->outputPath.clear();
+        }
+        MessageBoxes boxes;
+        SendMessageW(window->GetHWND(), WM_RECOG_DONE, 0, 4);
+        EXPECT_EQ(boxes.texts, c.messages);
+        EXPECT_EQ(SubMode(), 2);
+        EXPECT_FALSE(Control(L"copyBtn")->IsEnabled()) << "an empty result";
+    }
+    EXPECT_EQ(History()->GetCount(), 0) << "an empty output path adds nothing";
+}
+
+TEST_F(MainWindowTest, ScreenshotRunKeepsItsLabel) {
+    window->SelectKind(3);
+    {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        job->Clear();
+        job->files.push_back(L"C:\\temp\\shot.jpg");
+    }
+    window->ShowRecognizingPage();
+    EXPECT_EQ(Tab(L"recoGifTab")->GetCurSel(), 0);
+    PostMessageW(window->GetHWND(), WM_RECOG_PROGRESS, 0, reinterpret_cast<LPARAM>(new RecogProgress{0, 1, 1}));
+    uitest::Pump();
+    EXPECT_EQ(Text(L"recoLab"), L"已截图成功，正在识别...");
+}
+
+TEST_F(MainWindowTest, HistoryKeepsTheNewestFifty) {
+    const std::wstring work = testenv::WorkDir();
+    for (int i = 1; i <= 51; ++i) window->AddHistoryItem(work + L"\\out" + std::to_wstring(i) + L".txt", true);
+    window->AddHistoryItem(L"", true);
+    ASSERT_EQ(History()->GetCount(), 50);
+    EXPECT_EQ(std::wstring(History()->GetItemAt(0)->GetUserData().GetData()), work + L"\\out2.txt");
+    std::vector<std::wstring> saved;
+    ASSERT_TRUE(ReadHistoryFile(HistoryFilePath(), saved));
+    ASSERT_EQ(saved.size(), 50u);
+    EXPECT_EQ(saved.front(), work + L"\\out2.txt");
+    EXPECT_EQ(saved.back(), work + L"\\out51.txt");
+    auto* row = static_cast<CContainerUI*>(History()->GetItemAt(49));
+    CControlUI* name = row->FindSubControl(L"fileNameLab");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::wstring(name->GetText().GetData()), L"out51.txt");
+    EXPECT_EQ(std::wstring(name->GetBkImage().GetData()), L"file='Main\\txtIco.png' dest='0,0,17,19'");
+    EXPECT_EQ(std::wstring(row->GetToolTip().GetData()), work + L"\\out51.txt");
+
+    // A file of 60 lines: the last 50 show, the file stays until the next change.
+    std::vector<std::wstring> sixty;
+    for (int i = 1; i <= 60; ++i) sixty.push_back(work + L"\\doc" + std::to_wstring(i) + L".docx");
+    ASSERT_TRUE(WriteHistoryFile(HistoryFilePath(), sixty));
+    const std::string before = ReadBytes(HistoryFilePath());
+    window.reset();
+    Open();
+    ASSERT_EQ(History()->GetCount(), 50);
+    EXPECT_EQ(std::wstring(History()->GetItemAt(0)->GetUserData().GetData()), work + L"\\doc11.docx");
+    EXPECT_EQ(ReadBytes(HistoryFilePath()), before);
+    window->ShowHistoryPage();
+    uitest::Pump();
+    Shot(L"main_history_full");
+}
+
+TEST_F(MainWindowTest, DeletingHistoryFiles) {
+    const std::wstring work = testenv::WorkDir();
+    const std::wstring first = work + L"\\del1.txt", second = work + L"\\del2.doc";
+    ASSERT_TRUE(uitest::WriteBytes(first, "1"));
+    ASSERT_TRUE(uitest::WriteBytes(second, "2"));
+    window->AddHistoryItem(first, true);
+    window->AddHistoryItem(second, true);
+    window->ShowHistoryPage();
+    uitest::Pump();
+
+    // The tip asks first; "取消" deletes nothing, and the ticked option turns the tip off.
+    SetDeletehistoryItenTip(true);
+    int asked = 0;
+    {
+        uitest::ModalScript script([&](WindowImplBase& tip) {
+            ++asked;
+            static_cast<COptionUI*>(tip.GetPaintManager().FindControl(L"seleOpt"))->Selected(true);
+            tip.Close(1);
+        });
+        auto* row = static_cast<CContainerUI*>(History()->GetItemAt(0));
+        uitest::Click(row->FindSubControl(L"delFileBtn"));
+        uitest::Pump(200);
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(History()->GetCount(), 2);
+    EXPECT_FALSE(GetDeletehistoryItenTip());
+
+    // Without the tip the file goes at once.
+    auto* row = static_cast<CContainerUI*>(History()->GetItemAt(0));
+    uitest::Click(row->FindSubControl(L"delFileBtn"));
+    uitest::Pump(200);
+    EXPECT_EQ(History()->GetCount(), 1);
+    EXPECT_EQ(GetFileAttributesW(first.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(Control(L"AllDeleteBtn")->IsEnabled());
+
+    SetDeleteAllhistoryTip(false);
+    uitest::Click(Control(L"AllDeleteBtn"));
+    uitest::Pump(200);
+    EXPECT_EQ(History()->GetCount(), 0);
+    EXPECT_EQ(GetFileAttributesW(second.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(Control(L"AllDeleteBtn")->IsEnabled());
+    EXPECT_EQ(ReadBytes(HistoryFilePath()), "");
+}
+
+TEST_F(MainWindowTest, CopyToTheClipboard) {
+    {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        job->texts = {L"中文识别\n", L"second"};
+    }
+    window->ShowResultPage();
+    SetCopyToClipbrDTip(true);
+    std::wstring tipText;
+    {
+        uitest::ModalScript script([&](WindowImplBase& tip) {
+            tipText = tip.GetPaintManager().FindControl(L"tipLab")->GetText().GetData();
+            static_cast<COptionUI*>(tip.GetPaintManager().FindControl(L"seleOpt"))->Selected(true);
+            tip.Close(2);
+        });
+        uitest::Click(Control(L"copyBtn"));
+        uitest::Pump(200);
+    }
+    EXPECT_EQ(tipText, L"已成功复制到剪切板。");
+    EXPECT_FALSE(GetCopyToClipbrDTip());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE narrow = GetClipboardData(CF_TEXT);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(narrow))), WideToAnsi(L"中文识别\nsecond"));
+    GlobalUnlock(narrow);
+    HANDLE wide = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(wide))), L"中文识别\nsecond");
+    GlobalUnlock(wide);
+    CloseClipboard();
+}
+
+TEST_F(MainWindowTest, OpeningMissingPathsSaysSo) {
+    const std::wstring missing = testenv::WorkDir() + L"\\no-such.txt";
+    struct Case {
+        std::wstring path;
+        bool folder;
+        std::wstring message;
+    } cases[] = {
+        {L"", false, L"未找到文件。"},
+        {L"", true, L"未找到文件夹。"},
+        {missing, false, L"打开文件“" + missing + L"”失败。"},
+        {missing, true, L"打开文件夹“" + missing + L"”失败。"},
+    };
+    for (const Case& c : cases) {
+        MessageBoxes boxes;
+        window->OpenPath(c.path, c.folder);
+        EXPECT_EQ(boxes.texts, std::vector<std::wstring>{c.message});
+    }
+}
+
+TEST_F(MainWindowTest, CloseQuestion) {
+    struct Case {
+        UINT answer;
+        bool visible, exists;
+    } cases[] = {{3, true, true}, {1, false, true}, {2, false, false}};
+    for (const Case& c : cases) {
+        std::wstring question;
+        {
+            uitest::ModalScript script([&](WindowImplBase& box) {
+                question = box.GetPaintManager().FindControl(L"contentlbl")->GetText().GetData();
+                box.Close(c.answer);
+            });
+            uitest::Click(Control(L"closebtn"));
+            uitest::Pump(200);
+        }
+        EXPECT_EQ(question, L"是否后台运行KorvellOCR文字识别(Zarvo专版)?");
+        EXPECT_EQ(IsWindow(window->GetHWND()) != FALSE, c.exists);
+        if (c.exists) EXPECT_EQ(IsWindowVisible(window->GetHWND()) != FALSE, c.visible);
+        if (c.exists && !c.visible) {
+            // A double click on the tray icon brings it back.
+            SendMessageW(window->GetHWND(), WM_TRAY_NOTIFY, 107, WM_LBUTTONDBLCLK);
+            EXPECT_TRUE(IsWindowVisible(window->GetHWND()));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, CloseDuringARunAsksNothing) {
+    {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        job->subMode = 1;
+    }
+    MessageBoxes boxes;
+    uitest::Click(Control(L"picOpt"));
+    uitest::Pump();
+    EXPECT_EQ(SubMode(), 1) << "the kind buttons do nothing during a run";
+    uitest::Click(Control(L"closebtn"));
+    uitest::Pump(200);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_FALSE(IsWindow(window->GetHWND()));
+    {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        job->subMode = 0;
+    }
+}
+
+TEST_F(MainWindowTest, AccountLook) {
+    auto user = User::GetInstance();
+    user->SetUsername(WideToAnsi(L"张三"));
+    window->UpdateLoginUi(true);
+    EXPECT_EQ(Text(L"LognBtn1"), L"张三");
+    EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetToolTip().GetData()), L"查看更多");
+    EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetToolTip().GetData()), L"查看更多");
+    EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetBkImage().GetData()), L"file='Main\\login.png' dest='0,0,26,26'");
+    window->UpdateLoginUi(false);
+    EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
+    EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetBkImage().GetData()), L"Main\\unHead.png");
+    EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetToolTip().GetData()), L"点击登录");
+}
+
+TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {
+    // A logged-in user: the information answer brings the photo, which becomes the round avatar.
+    auto user = User::GetInstance();
+    Json::Value info;
+    info["uid"] = "U1";
+    info["username"] = "张三";
+    info["open_key"] = "OK1";
+    info["phone"] = "13800000000";
+    user->SetUserInfo(info);
+    ASSERT_FALSE(user->IsNotLogged());
+    HttpAction::GetInstance().RequestUserInfo(window->GetHWND(), "U1", true);
+    const std::wstring avatar = user->GetFolder() + L"\\nickphoto.png";
+    ASSERT_TRUE(PumpUntil([&] { return std::wstring(Control(L"loginBtn")->GetBkImage().GetData()) == avatar; }, 10000));
+    EXPECT_NE(GetFileAttributesW(avatar.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Text(L"LognBtn1"), L"张三");
+    EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetBkImage().GetData()),
+              L"file='" + avatar + L"' dest='0,0,26,26'");
+    Shot(L"main_logged_in");
+
+    // The account was used elsewhere: logged out with the message.
+    Json::Value other;
+    other["json"]["success"] = true;
+    other["json"]["open_key"] = "ELSEWHERE";
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetLoginStatus", other));
+    MessageBoxes boxes;
+    HttpAction::GetInstance().RequestLoginStatus(window->GetHWND(), "U1");
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }, 10000));
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"账户在其它设备登录，请重新登录！"});
+    EXPECT_TRUE(user->IsNotLogged());
+    EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
+}
+
+TEST_F(MainWindowTest, UpdateCheckAskedByTheUser) {
+    Json::Value none;
+    none["json"]["success"] = false;
+    ASSERT_TRUE(standin::Script("web", "System.Upgrade", none));
+    MessageBoxes boxes;
+    HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }, 10000));
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"您的软件当前已经是最新版。"});
+
+    // A new version: the question shows the service's text; "取消" leaves it.
+    std::wstring title;
+    {
+        uitest::ModalScript script([&](WindowImplBase& box) {
+            title = box.GetPaintManager().FindControl(L"titleLab")->GetText().GetData();
+            boxes.texts.push_back(box.GetPaintManager().FindControl(L"contentlbl")->GetText().GetData());
+            box.Close(2);
+        });
+        HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), 1);
+        ASSERT_TRUE(PumpUntil([&] { return boxes.texts.size() == 2; }, 10000));
+    }
+    EXPECT_EQ(title, L"发现新版本");
+    EXPECT_EQ(boxes.texts.back(), L"发现新版本");
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// Korvell_OCR.exe started as a child process: the feedback-only start, the requests of a normal
+// start, and the single-instance rule.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramFolder.h"
+#include "StandinControl.h"
+#include "UniqueHandle.h"
+#include "UiTestKit.h"
+#include "WindowCatalogue.h"
+
+namespace {
+
+struct Child {
+    UniqueHandle process;
+    DWORD exitCode = STILL_ACTIVE;
+
+    // Waits for the end; false when it did not end in time.
+    bool Wait(DWORD ms) {
+        if (WaitForSingleObject(process.get(), ms) != WAIT_OBJECT_0) return false;
+        GetExitCodeProcess(process.get(), &exitCode);
+        return true;
+    }
+};
+
+Child Start(const std::wstring& arguments) {
+    std::wstring commandLine = L"\"" + GetProgramFolder() + L"Korvell_OCR.exe\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    Child child;
+    if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, GetProgramFolder().c_str(),
+                       &startup, &info)) {
+        child.process.reset(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+    return child;
+}
+
+// The "type" of each web-service request so far, with its raw query.
+std::vector<std::pair<std::string, std::string>> WebRequests() {
+    std::vector<std::pair<std::string, std::string>> requests;
+    for (const Json::Value& entry : standin::Log("web")) {
+        const std::string query = "&" + entry["query"].asString() + "&";
+        const size_t at = query.find("&type=");
+        const size_t end = at == std::string::npos ? at : query.find('&', at + 1);
+        requests.emplace_back(at == std::string::npos ? "" : query.substr(at + 6, end - at - 6), query);
+    }
+    return requests;
+}
+
+bool WaitForRequests(size_t count, DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (WebRequests().size() < count) {
+        if (GetTickCount64() > end) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+HWND WaitForMainWindow(DWORD ms) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    for (;;) {
+        if (HWND window = FindWindowW(kMainClassName, kMainWindow.title)) return window;
+        if (GetTickCount64() > end) return nullptr;
+        Sleep(50);
+    }
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(standin::Reset());
+        // The silent update check of a start finds nothing, so that no question shows.
+        Json::Value none;
+        none["json"]["success"] = false;
+        Json::Value answers(Json::arrayValue);
+        for (int i = 0; i < 4; ++i) answers.append(none);
+        ASSERT_TRUE(standin::Script("web", "System.Upgrade", answers));
+    }
+};
+
+TEST_F(ProgramTest, FeedbackModeSendsOnlyTheFeedback) {
+    struct Case {
+        std::wstring arguments;
+        std::vector<std::string> pairs;
+    } cases[] = {
+        {L"-unFreedback 1 0 1 reason contact",
+         {"&ConvFail=true&", "&MessyCode=false&", "&NotOftenUsed=true&", "&other_reason=reason&", "&connect=contact&"}},
+        {L"-unFreedback", {"&ConvFail=false&", "&MessyCode=false&", "&NotOftenUsed=false&", "&other_reason=&", "&connect=&"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(standin::Reset());
+        Child child = Start(c.arguments);
+        ASSERT_TRUE(child.process);
+        ASSERT_TRUE(child.Wait(40000));
+        EXPECT_EQ(child.exitCode, 0u);
+        const auto requests = WebRequests();
+        ASSERT_EQ(requests.size(), 1u) << "only the feedback";
+        EXPECT_EQ(requests[0].first, "RemoveStatistics");
+        for (const std::string& pair : c.pairs) EXPECT_NE(requests[0].second.find(pair), std::string::npos) << pair;
+    }
+    // No mutex was made, so a later start is the first instance.
+    EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, L"KORVELL_OCR_MAIN"), nullptr);
+}
+
+TEST_F(ProgramTest, NormalStartSingleInstanceAndExit) {
+    Child first = Start(L"");
+    ASSERT_TRUE(first.process);
+    HWND window = WaitForMainWindow(30000);
+    ASSERT_NE(window, nullptr);
+    // The configuration and the start statistic go out first, then the main window's update check.
+    ASSERT_TRUE(WaitForRequests(3, 10000));
+    const auto requests = WebRequests();
+    EXPECT_EQ(requests[0].first, "GetConfig");
+    EXPECT_EQ(requests[1].first, "OpenStatistics");
+    EXPECT_EQ(requests[2].first, "Upgrade");
+    uitest::Pump(300);
+    EXPECT_TRUE(uitest::SaveScreenshot(window, L"program_started"));
+
+    // A second start brings the first forward and ends, sending nothing.
+    ShowWindow(window, SW_MINIMIZE);
+    uitest::Pump(200);
+    ASSERT_TRUE(IsIconic(window));
+    const size_t before = WebRequests().size();
+    Child second = Start(L"");
+    ASSERT_TRUE(second.process);
+    ASSERT_TRUE(second.Wait(30000));
+    EXPECT_EQ(second.exitCode, 0u);
+    uitest::Pump(300);
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+    Sleep(300);
+    EXPECT_EQ(WebRequests().size(), before);
+
+    // Closing the main window ends the program.
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(first.Wait(30000));
+    EXPECT_EQ(first.exitCode, 0u);
+}
+
+TEST_F(ProgramTest, DifferentlyCasedSwitchIsANormalStart) {
+    Child child = Start(L"-UNFREEDBACK 1 1 1 x y");
+    ASSERT_TRUE(child.process);
+    HWND window = WaitForMainWindow(30000);
+    ASSERT_NE(window, nullptr);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(child.Wait(30000));
+    EXPECT_EQ(child.exitCode, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The main window's account look and the web-service answers it receives: user information,
+// the avatar download, the update check and the login-status check.
+#include <memory>
+
+#include "HttpAction.h"
+#include "InstallerStart.h"
+#include "JsonRead.h"
+#include "MainTexts.h"
+#include "MainWnd.h"
+#include "MessageWnd.h"
+#include "ParseResponse.h"
+#include "RoundAvatar.h"
+#include "TextConvert.h"
+#include "UpdateWnd.h"
+#include "User.h"
+#include "WindowCatalogue.h"
+
+using namespace DuiLib;
+
+namespace {
+
+// A response copy that has been parsed belongs to the handler; this frees it on every path.
+using OwnedResponse = std::unique_ptr<Http::Response>;
+
+// Parses the posted copy; on failure ParseResponse has freed it and the result is empty.
+OwnedResponse Parse(Http::Response* response, Json::Value& root) {
+    if (!response) return nullptr;
+    std::wstring error;
+    if (!ParseResponse(response, root, error)) return nullptr;
+    return OwnedResponse(response);
+}
+
+bool Succeeded(const Json::Value& root) { return JsonBool(JsonMember(root, "success")); }
+
+}  // namespace
+
+void CMainWnd::UpdateLoginUi(bool loggedIn) {
+    std::wstring avatar;
+    auto user = User::GetInstance();
+    if (loggedIn) {
+        avatar = AnsiToWide(user->GetNickPath());
+        if (loginBtn) {
+            loginBtn->SetBkImage(avatar.empty() ? L"Main\\unHead.png" : avatar.c_str());
+            loginBtn->SetToolTip(L"查看更多");
+        }
+        if (LognBtn1) {
+            LognBtn1->SetText(AnsiToWide(user->GetUsername()).c_str());
+            LognBtn1->SetToolTip(L"查看更多");
+        }
+    } else {
+        if (loginBtn) {
+            loginBtn->SetBkImage(L"Main\\unHead.png");
+            loginBtn->SetToolTip(L"点击登录");
+        }
+        if (LognBtn1) {
+            LognBtn1->SetText(L"登录/注册");
+            LognBtn1->SetToolTip(L"登录/注册");
+        }
+    }
+    if (LognBtn1) {
+        const std::wstring image = LognBtn1->GetBkImage().GetData();
+        LognBtn1->SetBkImage(ReplaceImageFile(image, avatar.empty() ? L"Main\\login.png" : avatar).c_str());
+    }
+}
+
+void CMainWnd::OnUserInfoReply(Http::Response* response, LPARAM flag) {
+    Json::Value root;
+    OwnedResponse owned = Parse(response, root);
+    if (owned && Succeeded(root)) {
+        const Json::Value& result = JsonMember(root, "result");
+        auto user = User::GetInstance();
+        user->SetUserInfo(result);
+        const std::string photo = JsonText(JsonMember(result, "photo"));
+        HttpAction::GetInstance().DownloadToTemp(m_hwnd, 1, photo, "_ocrwximage.png", static_cast<UINT>(-1));
+        if (flag == 1) HttpAction::GetInstance().SendStatistics(1);
+        return;
+    }
+    if (flag == 1) UpdateLoginUi(!User::GetInstance()->IsNotLogged());
+}
+
+void CMainWnd::OnDownloadDone(std::string* path, LPARAM lParam) {
+    std::unique_ptr<std::string> downloaded(path);
+    if (lParam != 1 || !downloaded || downloaded->empty()) return;
+    auto user = User::GetInstance();
+    const std::wstring target = user->GetFolder() + L"\\nickphoto.png";
+    DeleteFileW(target.c_str());
+    MakeRoundAvatar(AnsiToWide(*downloaded), target);
+    user->SetNickPath(WideToAnsi(target));
+    m_PaintManager.RemoveImage(target.c_str(), false);
+    UpdateLoginUi(true);
+}
+
+void CMainWnd::OnUpgradeReply(Http::Response* response, LPARAM silent) {
+    Json::Value root;
+    OwnedResponse owned = Parse(response, root);
+    if (!owned) return;
+    if (Succeeded(root)) {
+        const std::string url = JsonText(JsonMember(root, "url"));
+        const std::wstring text = AnsiToWide(Utf8ToAnsi(JsonText(JsonMember(root, "msg"))));
+        owned.reset();
+        if (ShowMessageBox(m_hwnd, text.c_str(), L"发现新版本", kMessageBoxBoth) != kMessageBoxLeft) return;
+        CUpdateWnd update(url);
+        const HWND parent = m_hwnd;
+        update.SetDoneCallback([parent](WPARAM wParam, LPARAM lParam) { OnUpdateDownloaded(parent, wParam, lParam); });
+        update.Create(m_hwnd, kUpdateWindow.title, kUpdateWindow.style, kUpdateWindow.exStyle);
+        update.ShowModal();
+    } else if (silent == 0) {
+        owned.reset();
+        ShowMessageBox(m_hwnd, L"您的软件当前已经是最新版。", L"提示", kMessageBoxLeftOnly);
+    }
+}
+
+void CMainWnd::OnLoginStatusReply(Http::Response* response) {
+    Json::Value root;
+    OwnedResponse owned = Parse(response, root);
+    if (!owned || !Succeeded(root)) return;
+    owned.reset();
+    auto user = User::GetInstance();
+    if (!user->OpenKeyDiffers(JsonText(JsonMember(root, "open_key")))) return;
+    user->Logout();
+    UpdateLoginUi(false);
+    ShowMessageBox(m_hwnd, L"账户在其它设备登录，请重新登录！", L"提示", kMessageBoxBoth);
+}

@@ -1,0 +1,153 @@
+// The main window's history of output files, the clipboard copy of a result, the comparison
+// window with the rewriting of the output, and the opening of files and folders.
+#include <shlwapi.h>
+
+#include <mutex>
+
+#include "ConfigFile.h"
+#include "ContrasrWnd.h"
+#include "HistoryFile.h"
+#include "MainTexts.h"
+#include "MainWnd.h"
+#include "MessageWnd.h"
+#include "RecogCtrl.h"
+#include "TextConvert.h"
+#include "TipWnd.h"
+#include "WindowCatalogue.h"
+
+using namespace DuiLib;
+
+namespace {
+
+constexpr int kHistoryLimit = 50;
+
+// Global memory that is freed unless the clipboard took it.
+class ClipboardMemory {
+public:
+    explicit ClipboardMemory(size_t size) : memory_(GlobalAlloc(GMEM_MOVEABLE, size)) {}
+    ~ClipboardMemory() {
+        if (memory_) GlobalFree(memory_);
+    }
+    ClipboardMemory(const ClipboardMemory&) = delete;
+    ClipboardMemory& operator=(const ClipboardMemory&) = delete;
+
+    bool Fill(const void* bytes, size_t size) {
+        void* target = memory_ ? GlobalLock(memory_) : nullptr;
+        if (!target) return false;
+        memcpy(target, bytes, size);
+        GlobalUnlock(memory_);
+        return true;
+    }
+    bool HandTo(UINT format) {
+        if (!SetClipboardData(format, memory_)) return false;
+        memory_ = nullptr;
+        return true;
+    }
+
+private:
+    HGLOBAL memory_;
+};
+
+bool PutOnClipboard(UINT format, const void* bytes, size_t size) {
+    ClipboardMemory memory(size);
+    return memory.Fill(bytes, size) && memory.HandTo(format);
+}
+
+// The clipboard while it is open.
+class OpenedClipboard {
+public:
+    explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+    ~OpenedClipboard() {
+        if (open_) CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    bool IsOpen() const { return open_; }
+
+private:
+    bool open_;
+};
+
+}  // namespace
+
+void CMainWnd::LoadHistory() {
+    std::vector<std::wstring> paths;
+    ReadHistoryFile(HistoryFilePath(), paths);
+    for (const std::wstring& path : paths) AddHistoryItem(path, false);
+}
+
+void CMainWnd::AddHistoryItem(const std::wstring& path, bool save) {
+    if (path.empty() || !fileList) return;
+    CDialogBuilder builder;
+    if (CControlUI* item = builder.Create(L"listItem.xml", nullptr, nullptr, &m_PaintManager, nullptr)) {
+        fileList->Add(item);
+        item->SetUserData(path.c_str());
+        item->SetToolTip(path.c_str());
+        auto* row = static_cast<CContainerUI*>(item->GetInterface(L"Container"));
+        if (CControlUI* name = row ? row->FindSubControl(L"fileNameLab") : nullptr) {
+            name->SetText(PathFindFileNameW(path.c_str()));
+            name->SetBkImage(HistoryIconImage(path).c_str());
+        }
+    }
+    if (fileList->GetCount() > kHistoryLimit) fileList->RemoveAt(0);
+    if (save) SaveHistory();
+}
+
+void CMainWnd::SaveHistory() {
+    std::vector<std::wstring> paths;
+    for (int i = 0; fileList && i < fileList->GetCount(); ++i) {
+        paths.push_back(fileList->GetItemAt(i)->GetUserData().GetData());
+    }
+    WriteHistoryFile(HistoryFilePath(), paths);
+}
+
+void CMainWnd::CopyResultToClipboard() {
+    const std::wstring text = recoEndTxt ? recoEndTxt->GetText().GetData() : L"";
+    const std::string narrow = WideToAnsi(text);
+    bool copied = false;
+    {
+        OpenedClipboard clipboard(m_hwnd);
+        copied = clipboard.IsOpen() && EmptyClipboard() &&
+                 PutOnClipboard(CF_TEXT, narrow.c_str(), narrow.size() + 1);
+        // The wide form too, so that text outside the narrow code page is not lost.
+        if (copied) PutOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    }
+    if (!copied) {
+        ShowMessageBox(m_hwnd, L"复制到剪切板失败，请尝试手动复制。", L"提示", kMessageBoxBoth);
+        return;
+    }
+    if (!GetCopyToClipbrDTip()) return;
+    CTipWnd tip(false);
+    tip.Create(m_hwnd, nullptr, kTipWindow.style, kTipWindow.exStyle);
+    tip.ShowNoMoreOption();
+    tip.SetTip(L"已成功复制到剪切板。");
+    tip.ShowModal();
+    SetCopyToClipbrDTip(!tip.IsNoMoreSelected());
+}
+
+void CMainWnd::ShowContrastWnd() {
+    {
+        CContrasrWnd window;
+        window.Create(m_hwnd, kContrastWindow.title, kContrastWindow.style, kContrastWindow.exStyle);
+        window.ShowModal();
+    }
+    CRecogCtrl::GetInstance()->WriteOutput();
+    ShowResultPage();
+}
+
+void CMainWnd::OpenPath(const std::wstring& path, bool folder) {
+    if (path.empty()) {
+        ShowMessageBox(m_hwnd, folder ? L"未找到文件夹。" : L"未找到文件。", L"提示", kMessageBoxBoth);
+        return;
+    }
+    // A folder is opened only when it is one: the default verb would run a program.
+    bool opened = !folder || PathIsDirectoryW(path.c_str());
+    if (opened) {
+        const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOW));
+        opened = result > 32;
+    }
+    if (!opened) {
+        const std::wstring text = (folder ? L"打开文件夹“" : L"打开文件“") + path + L"”失败。";
+        ShowMessageBox(m_hwnd, text.c_str(), L"提示", kMessageBoxBoth);
+    }
+}
