@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RequestContext.h"
+#include "WebMessages.h"
 #include "XMLWnd.h"
 
 class CUpdateWnd : public CXMLWnd {
@@ -26,7 +27,7 @@ protected:
     LRESULT HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled) override;
 
 private:
-    void OnProgress(const struct DownloadProgress& progress);
+    void OnProgress(const DownloadProgress& progress);
     void OnDone(WPARAM wParam, LPARAM lParam);
 
     const std::string downloadUrl;
