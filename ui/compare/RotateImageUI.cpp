@@ -1,0 +1,67 @@
+#include "RotateImageUI.h"
+
+#include "CompareGeometry.h"
+#include "GdiplusHandles.h"
+
+using namespace Gdiplus::DllExports;
+
+CRotateImageUI::~CRotateImageUI() = default;
+
+LPCTSTR CRotateImageUI::GetClass() const { return L"RotateImageUI"; }
+
+LPVOID CRotateImageUI::GetInterface(LPCTSTR name) {
+    if (lstrcmpW(name, L"RotateImage") == 0) return this;
+    return CControlUI::GetInterface(name);
+}
+
+void CRotateImageUI::PaintBkImage(HDC hdc) {
+    BITMAP info = {};
+    if (!m_bitmap || GetObjectW(m_bitmap.get(), sizeof(info), &info) == 0) return;
+    const RECT source = {0, 0, info.bmWidth, info.bmHeight};
+    const RECT noCorners = {0, 0, 0, 0};
+    DuiLib::CRenderEngine::DrawImage(hdc, m_bitmap.get(), m_rcItem, m_rcPaint, source, noCorners, true, 255);
+}
+
+void CRotateImageUI::SetImage(const std::wstring& path) {
+    m_rotation = 0;
+    m_bitmap.reset(MakeRotatedBitmap(path, 0));
+    // A file written again under the same name must not come from the library's cache.
+    if (m_manager) m_manager->RemoveImage(path.c_str(), false);
+    m_imagePath = path;
+    Invalidate();
+}
+
+void CRotateImageUI::Rotate() {
+    const int rotation = compare::NextRotation(m_rotation);
+    m_bitmap.reset(MakeRotatedBitmap(m_imagePath, rotation));
+    m_rotation = rotation;
+    Invalidate();
+}
+
+HBITMAP MakeRotatedBitmap(const std::wstring& path, int rotation) {
+    GpImagePtr image = LoadGpImage(path.c_str());
+    if (!image) return nullptr;
+    // The quarter turns are the first four rotate-flip values (no flip).
+    GdipImageRotateFlip(image.get(), static_cast<Gdiplus::RotateFlipType>(rotation & 3));
+    UINT width = 0, height = 0;
+    GdipGetImageWidth(image.get(), &width);
+    GdipGetImageHeight(image.get(), &height);
+    const SIZE size = compare::CappedPictureSize(static_cast<float>(width), static_cast<float>(height));
+    if (size.cx <= 0 || size.cy <= 0) return nullptr;
+
+    Gdiplus::GpBitmap* canvas = nullptr;
+    if (GdipCreateBitmapFromScan0(size.cx, size.cy, 0, PixelFormat32bppARGB, nullptr, &canvas) != Gdiplus::Ok)
+        return nullptr;
+    GpImagePtr canvasOwner(canvas);
+    Gdiplus::GpGraphics* graphics = nullptr;
+    if (GdipGetImageGraphicsContext(canvas, &graphics) != Gdiplus::Ok) return nullptr;
+    {
+        GpGraphicsPtr graphicsOwner(graphics);
+        GdipSetCompositingQuality(graphics, Gdiplus::CompositingQualityHighQuality);
+        GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeHighQuality);
+        GdipDrawImageRectI(graphics, image.get(), 0, 0, size.cx, size.cy);
+    }
+    HBITMAP bitmap = nullptr;
+    if (GdipCreateHBITMAPFromBitmap(canvas, &bitmap, 0) != Gdiplus::Ok) return nullptr;
+    return bitmap;
+}
