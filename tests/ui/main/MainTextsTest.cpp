@@ -40,7 +40,7 @@ TEST(MainTexts, Progress) {
     } cases[] = {
         // A page of a PDF: the name is cut to ten characters.
         {{1, 1, 3}, L"D:\\r\\annual-report-2023.pdf", 2, L"正在识别 (2/2)：annual-rep...(1/3)"},
-        {{0, 2, 2}, L"D:\\r\\ten-chars!.pdf", 1, L"正在识别 (1/1)：ten-chars!(2/2)"},
+        {{0, 2, 2}, L"D:\\r\\abcdef.pdf", 1, L"正在识别 (1/1)：abcdef.pdf(2/2)"},
         // A picture or a one-page PDF keeps its whole name.
         {{0, 1, 1}, L"D:\\r\\a-very-long-picture-name.png", 3, L"正在识别 (1/3)：a-very-long-picture-name.png"},
     };

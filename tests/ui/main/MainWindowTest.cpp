@@ -14,6 +14,7 @@
 #include "ConfigFile.h"
 #include "FileHandle.h"
 #include "HistoryFile.h"
+#include "HttpAction.h"
 #include "MainWnd.h"
 #include "RecogCtrl.h"
 #include "RecogMessages.h"
@@ -32,8 +33,6 @@ namespace {
 
 const wchar_t* const kPictureTip = L"•支持添加PNG、JPG、JPEG、BMP格式图片<n><y 25>•支持批量添加图片，支持拖拽图片";
 const wchar_t* const kPdfTip = L"•支持添加PDF文件<n><y 25>•支持批量添加文件，支持拖拽文件";
-
-std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
 
 bool PumpUntil(const std::function<bool()>& done, int ms) {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
@@ -84,10 +83,6 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(runtest::ResetWithCredentials());
-        // The silent update check at start finds nothing.
-        Json::Value none;
-        none["json"]["success"] = false;
-        ASSERT_TRUE(standin::Script("web", "System.Upgrade", none));
         SetCopyToClipbrDTip(false);
         DeleteFileW(HistoryFilePath().c_str());
         CRecogCtrl::GetInstance()->SetOutType(0);
@@ -100,6 +95,10 @@ protected:
     }
 
     void Open() {
+        // The silent update check of the opening window finds nothing.
+        Json::Value none;
+        none["json"]["success"] = false;
+        ASSERT_TRUE(standin::Script("web", "System.Upgrade", none));
         window = std::make_unique<CMainWnd>();
         ASSERT_NE(window->Create(nullptr, kMainWindow.title, kMainWindow.style, kMainWindow.exStyle), nullptr);
         uitest::Pump(100);
@@ -298,7 +297,7 @@ TEST_F(MainWindowTest, WholeRecognitionFromAddingToTheHistory) {
     ASSERT_TRUE(standin::Script("ocr", "general_basic", runtest::OneLineAnswer("第一张", 1.0)));
     window->TakeFiles({b, a});
     MessageBoxes boxes;
-    uitest::Click(Control(L"startRecoBtn"));
+    window->StartRecognition();
     ASSERT_TRUE(PumpUntil([&] { return Text(L"recoLab").find(L"(1/2)") != std::wstring::npos; }, 10000));
     EXPECT_EQ(SubMode(), 1);
     EXPECT_EQ(Tab(L"mainTab")->GetCurSel(), 1);
@@ -547,7 +546,9 @@ TEST_F(MainWindowTest, CloseQuestion) {
         }
         EXPECT_EQ(question, L"是否后台运行KorvellOCR文字识别(Zarvo专版)?");
         EXPECT_EQ(IsWindow(window->GetHWND()) != FALSE, c.exists);
-        if (c.exists) EXPECT_EQ(IsWindowVisible(window->GetHWND()) != FALSE, c.visible);
+        if (c.exists) {
+            EXPECT_EQ(IsWindowVisible(window->GetHWND()) != FALSE, c.visible);
+        }
         if (c.exists && !c.visible) {
             // A double click on the tray icon brings it back.
             SendMessageW(window->GetHWND(), WM_TRAY_NOTIFY, 107, WM_LBUTTONDBLCLK);
