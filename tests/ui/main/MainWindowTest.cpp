@@ -5,10 +5,12 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ConfigFile.h"
@@ -332,6 +334,89 @@ TEST_F(MainWindowTest, WholeRecognitionFromAddingToTheHistory) {
     EXPECT_TRUE(Control(L"AllDeleteBtn")->IsEnabled());
     uitest::Pump();
     Shot(L"main_history");
+}
+
+TEST_F(MainWindowTest, CorrectionIsWrittenToTheOutput) {
+    window->TakeFiles({runtest::Picture(L"fix.png")});
+    window->StartRecognition();
+    ASSERT_TRUE(PumpUntil([&] { return SubMode() == 2; }, 60000));
+    std::wstring output;
+    {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        output = job->outputPath;
+    }
+    ASSERT_FALSE(output.empty());
+    // The comparison window: the text is corrected and the window closed with its close button.
+    int shown = 0;
+    {
+        uitest::ModalScript script([&](WindowImplBase& compare) {
+            ++shown;
+            compare.GetPaintManager().FindControl(L"recoTxt")->SetText(L"改正的文字\nline 2");
+            uitest::Click(compare.GetPaintManager().FindControl(L"closebtn"));
+        });
+        uitest::Click(Control(L"contrasrBtn"));
+        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && IsWindowEnabled(window->GetHWND()); }, 10000));
+        uitest::Pump(200);
+    }
+    EXPECT_EQ(Text(L"recoEndTxt"), L"改正的文字\nline 2");
+    EXPECT_EQ(ReadBytes(output), runtest::TxtBytes(L"改正的文字\nline 2"));
+    EXPECT_EQ(History()->GetCount(), 1) << "the history keeps its one entry";
+}
+
+TEST_F(MainWindowTest, CancelledScreenshotChoosesPictures) {
+    // The tool is cancelled with the right button as soon as it shows.
+    std::atomic<bool> cancelled{false};
+    std::thread escape([&] {
+        for (int i = 0; i < 400 && !cancelled; ++i) {
+            if (HWND tool = FindWindowW(L"screenshotwnd", nullptr)) {
+                PostMessageW(tool, WM_RBUTTONDOWN, 0, 0);
+                cancelled = true;
+            }
+            Sleep(25);
+        }
+    });
+    uitest::Click(Control(L"scrOpt"));
+    uitest::Pump(300);
+    const bool ended = PumpUntil([&] { return cancelled && Kind() == 0; }, 15000);
+    escape.join();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(IsWindowVisible(window->GetHWND()));
+    EXPECT_TRUE(HighlightUnder(L"picOpt"));
+    EXPECT_EQ(Tab(L"addImageTab")->GetCurSel(), 0);
+}
+
+TEST_F(MainWindowTest, UserAndTrayMenus) {
+    // The user menu's history item opens the history page, except during a run.
+    for (int subMode : {1, 0}) {
+        {
+            auto job = CRecogCtrl::GetInstance();
+            std::lock_guard<std::recursive_mutex> guard(job->mutex);
+            job->subMode = subMode;
+        }
+        RECT menuRect = {};
+        {
+            uitest::ModalScript script([&](WindowImplBase& menu) {
+                GetWindowRect(menu.GetHWND(), &menuRect);
+                menu.Close(7);
+            });
+            uitest::Click(Control(L"menuBtn"));
+            uitest::Pump(300);
+        }
+        RECT main;
+        GetWindowRect(window->GetHWND(), &main);
+        const RECT button = Control(L"menuBtn")->GetPos();
+        EXPECT_EQ(menuRect.right, main.left + 1 + button.right) << "the menu ends at the button's right edge";
+        EXPECT_EQ(menuRect.top, main.top + 1 + button.bottom);
+        EXPECT_EQ(Tab(L"mainTab")->GetCurSel(), subMode == 1 ? 0 : 3);
+    }
+    // The tray menu's exit item closes the main window.
+    {
+        uitest::ModalScript script([&](WindowImplBase& menu) { menu.Close(4); });
+        SendMessageW(window->GetHWND(), WM_TRAY_NOTIFY, 107, WM_RBUTTONUP);
+        uitest::Pump(200);
+    }
+    EXPECT_FALSE(IsWindow(window->GetHWND()));
 }
 
 TEST_F(MainWindowTest, FailedPicturesAreReported) {
