@@ -15,10 +15,6 @@ namespace {
 // The installer download's value of lParam in its messages.
 constexpr LPARAM kInstallerDownload = 2;
 
-// Progress messages received by every update dialog of the process; the display follows
-// every tenth one.
-int progressCounter = 0;
-
 std::string FileNameOf(const std::string& url) {
     const size_t slash = url.rfind('/');
     return slash == std::string::npos ? url : url.substr(slash + 1);
@@ -58,7 +54,7 @@ LRESULT CUpdateWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, 
 }
 
 void CUpdateWnd::OnProgress(const DownloadProgress& progress) {
-    if (progressCounter++ % 10 != 0) return;
+    if (!TakeProgressTurn()) return;
     int percent = 0;
     const std::wstring text = FormatDownloadProgress(progress, percent);
     if (progressLabel) progressLabel->SetText(text.c_str());
