@@ -42,6 +42,7 @@ protected:
             handed.path = *reinterpret_cast<const std::string*>(wParam);
             handed.lParam = lParam;
             handed.label = dialog.GetPaintManager().FindControl(L"progresslbl")->GetText().Str();
+            if (!handed.path.empty()) uitest::SaveScreenshot(dialog.GetHWND(), L"UpdateWnd_downloaded");
         });
         return dialog.Create(nullptr, kUpdateWindow.title, kUpdateWindow.style, kUpdateWindow.exStyle);
     }
@@ -68,7 +69,6 @@ TEST_F(UpdateWindow, DownloadsIntoTheTemporaryFolderShowingProgressAndHandsTheFi
         barSeen = std::max(barSeen, bar->GetValue());
         return handed.calls > 0;
     }, 15000);
-    uitest::SaveScreenshot(dialog.GetHWND(), L"UpdateWnd_downloading");
     EXPECT_EQ(dialog.ShowModal(), 1u);  // closed with 1 once the callback returned
 
     ASSERT_EQ(handed.calls, 1);
@@ -119,6 +119,8 @@ TEST_F(UpdateWindow, ClosingDuringTheDownloadAsksAndOnlyConfirmationStopsIt) {
             uitest::Click(manager.FindControl(questions == 1 ? L"rightbtn" : L"leftbtn"));
             return;
         }
+        uitest::Pump(1500);
+        uitest::SaveScreenshot(window.GetHWND(), L"UpdateWnd_downloading");
         uitest::Click(manager.FindControl(L"closebtn"));
         uitest::Pump(500);
         stillOpenAfterCancel = IsWindow(window.GetHWND()) != FALSE;
