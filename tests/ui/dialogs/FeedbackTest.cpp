@@ -10,6 +10,7 @@
 #include "TextConvert.h"
 #include "UiTestKit.h"
 #include "User.h"
+#include "WebTestSupport.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
@@ -29,26 +30,11 @@ std::vector<std::string> FeedbackQueries() {
 
 std::vector<std::string> WaitForFeedback(size_t count) {
     std::vector<std::string> queries;
-    for (int waited = 0; waited < 5000; waited += 50) {
+    uitest::PumpUntil([&] {
         queries = FeedbackQueries();
-        if (queries.size() >= count) break;
-        uitest::Pump(50);
-    }
+        return queries.size() >= count;
+    }, 5000);
     return queries;
-}
-
-std::string Escaped(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        char part[4];
-        if (isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            snprintf(part, sizeof(part), "%%%02X", c);
-            out += part;
-        }
-    }
-    return out;
 }
 
 struct Outcome {
@@ -155,10 +141,12 @@ TEST_F(Feedback, ASubmissionIsConfirmedFirstThenSentWithItsContactKind) {
         const std::vector<std::string> queries = WaitForFeedback(++sent);
         ASSERT_EQ(queries.size(), sent) << c.value;
         const std::string& query = queries.back();
-        EXPECT_NE(query.find("key=" + c.key + "&"), std::string::npos) << query;
-        EXPECT_NE(query.find("value=" + Escaped(c.value) + "&"), std::string::npos) << query;
-        EXPECT_NE(query.find("content=" + Escaped(WideToUtf8(c.content))), std::string::npos) << query;
-        EXPECT_NE(query.find("user_id=U42"), std::string::npos) << query;
+        EXPECT_NE(query.find("&" + webtest::Query({{"key", c.key}}) + "&"), std::string::npos) << query;
+        EXPECT_NE(query.find(webtest::Query({{"type", "Feedback"}, {"user_id", "U42"}, {"value", c.value}})),
+                  std::string::npos)
+            << query;
+        EXPECT_NE(query.find("&" + webtest::Query({{"content", WideToUtf8(c.content)}}) + "&"), std::string::npos)
+            << query;
     }
 }
 

@@ -10,23 +10,13 @@
 #include "RecogCtrl.h"
 #include "SetAttrWnd.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 #include "UiTestKit.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
 
 namespace {
-
-std::string FileBytes(const std::wstring& path) {
-    std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
-}
 
 bool Selected(CPaintManagerUI& manager, const wchar_t* name) {
     auto* option = static_cast<COptionUI*>(manager.FindControl(name)->GetInterface(L"Option"));
@@ -156,14 +146,14 @@ TEST_F(Settings, TheDefaultFolderWinsOverTheShownPath) {
 TEST_F(Settings, CancelAndCloseStoreNothing_ACancelledPickerChangesNothing) {
     SetJob(false, customFolder, 2);
     WriteConfigString(L"outType", L"2");
-    const std::string before = FileBytes(ConfigIniPath());
+    const std::string before = testfiles::ReadBytes(ConfigIniPath());
     ASSERT_FALSE(before.empty());
     pickerAnswer = L"";
     Run({L"normalPathOpt", L"TXTOpt", L"pathSeleBtn", L"cancel"});
     EXPECT_EQ(picks, 1);
     EXPECT_EQ(label, customFolder) << "a cancelled picker leaves the path";
     Run({L"normalPathOpt", L"TXTOpt", L"closebtn"});
-    EXPECT_EQ(FileBytes(ConfigIniPath()), before);
+    EXPECT_EQ(testfiles::ReadBytes(ConfigIniPath()), before);
     EXPECT_FALSE(job->isDefaultSaveDir);
     EXPECT_EQ(job->saveDir, customFolder);
     EXPECT_EQ(job->outType, 2);

@@ -32,13 +32,7 @@ std::vector<std::string> Requests(const std::string& route) {
     return found;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
-    for (int waited = 0; waited < ms; waited += 20) {
-        if (done()) return true;
-        uitest::Pump(20);
-    }
-    return done();
-}
+using uitest::PumpUntil;
 
 Json::Value Answer(const char* json) {
     Json::Value answer;

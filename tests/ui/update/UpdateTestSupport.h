@@ -14,7 +14,6 @@ namespace updatetest {
 bool TrustTestRoot();
 // The bytes of a file beside the test program.
 std::string ProgramFileBytes(const wchar_t* name);
-std::string ReadAll(const std::wstring& path);
 // Pumps messages until the file exists or ms have passed.
 bool WaitForFile(const std::wstring& path, int ms);
 

@@ -8,18 +8,20 @@
 #include "MessageWnd.h"
 #include "OcrApiClient.h"
 #include "StandinControl.h"
+#include "TestFiles.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
 #include "UiTestKit.h"
 #include "UpdateTestSupport.h"
 #include "UpdateWnd.h"
+#include "WebTestSupport.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
 
 namespace {
 
-std::string FileUrl(const std::string& name) { return "http://" + standin::WebHost() + "/files/" + name; }
+using webtest::FileUrl;
 
 // What the dialog handed to its callback.
 struct Handed {
@@ -46,10 +48,6 @@ protected:
         });
         return dialog.Create(nullptr, kUpdateWindow.title, kUpdateWindow.style, kUpdateWindow.exStyle);
     }
-
-    static void PumpUntil(const std::function<bool()>& done, int ms) {
-        for (int waited = 0; waited < ms && !done(); waited += 20) uitest::Pump(20);
-    }
 };
 
 TEST_F(UpdateWindow, DownloadsIntoTheTemporaryFolderShowingProgressAndHandsTheFileOn) {
@@ -65,7 +63,7 @@ TEST_F(UpdateWindow, DownloadsIntoTheTemporaryFolderShowingProgressAndHandsTheFi
     auto* bar = static_cast<CProgressUI*>(manager.FindControl(L"progressprog")->GetInterface(L"Progress"));
     EXPECT_EQ(manager.FindControl(L"progresslbl")->GetText(), L"下载中");
     int barSeen = 0;
-    PumpUntil([&] {
+    uitest::PumpUntil([&] {
         barSeen = std::max(barSeen, bar->GetValue());
         return handed.calls > 0;
     }, 15000);
@@ -78,7 +76,7 @@ TEST_F(UpdateWindow, DownloadsIntoTheTemporaryFolderShowingProgressAndHandsTheFi
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     EXPECT_EQ(AnsiToWide(handed.path), std::wstring(temp) + L"KorvellSetup.exe");
-    EXPECT_EQ(updatetest::ReadAll(AnsiToWide(handed.path)).size(), 400000u);
+    EXPECT_EQ(testfiles::ReadBytes(AnsiToWide(handed.path)).size(), 400000u);
     Json::Value log = standin::Log("web");
     ASSERT_GE(log.size(), 1u);
     EXPECT_EQ(log[log.size() - 1]["path"].asString(), "/files/KorvellSetup.exe");
@@ -88,7 +86,7 @@ TEST_F(UpdateWindow, AFailedDownloadReachesTheCallbackWithAnEmptyPath) {
     CUpdateWnd dialog(FileUrl("not-there.exe"));
     Handed handed;
     ASSERT_NE(Open(dialog, handed), nullptr);
-    PumpUntil([&] { return handed.calls > 0; }, 10000);
+    uitest::PumpUntil([&] { return handed.calls > 0; }, 10000);
     EXPECT_EQ(handed.calls, 1);
     EXPECT_TRUE(handed.path.empty());
     EXPECT_EQ(dialog.ShowModal(), 1u);
@@ -148,7 +146,7 @@ TEST_F(UpdateWindow, ATrustedInstallerFromTheServiceIsStartedAndTheProcessEnds) 
     CUpdateWnd dialog(FileUrl("KorvellOCR_Setup_2.0.exe"));
     dialog.SetDoneCallback([](WPARAM wParam, LPARAM lParam) { OnUpdateDownloaded(nullptr, wParam, lParam); });
     ASSERT_NE(dialog.Create(nullptr, kUpdateWindow.title, kUpdateWindow.style, kUpdateWindow.exStyle), nullptr);
-    PumpUntil([] { return !updatetest::RecordedEnding::exits.empty(); }, 15000);
+    uitest::PumpUntil([] { return !updatetest::RecordedEnding::exits.empty(); }, 15000);
     EXPECT_EQ(updatetest::RecordedEnding::exits, std::vector<UINT>{0});
     EXPECT_TRUE(updatetest::RecordedEnding::pages.empty());
     wchar_t temp[MAX_PATH];
