@@ -10,6 +10,7 @@
 #include "User.h"
 #include "Validators.h"
 #include "WebMessages.h"
+#include "ControlLookup.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
@@ -56,12 +57,8 @@ CLoginWnd::~CLoginWnd() = default;
 void CLoginWnd::InitWindow() {
     RemoveMaximizeAndSizing();
     CenterWindow();
-    auto findTab = [this](LPCTSTR name) {
-        CControlUI* control = m_PaintManager.FindControl(name);
-        return control ? static_cast<CTabLayoutUI*>(control->GetInterface(L"TabLayout")) : nullptr;
-    };
-    loginTab = findTab(L"logBingTab");
-    typeTab = findTab(L"typeTab");
+    loginTab = FindControlAs<CTabLayoutUI>(m_PaintManager, L"logBingTab", L"TabLayout");
+    typeTab = FindControlAs<CTabLayoutUI>(m_PaintManager, L"typeTab", L"TabLayout");
     phoneEdit = m_PaintManager.FindControl(L"phoneREdit");
     codeEdit = m_PaintManager.FindControl(L"verifyREdit");
     getCodeButton = m_PaintManager.FindControl(L"getVerifyBtn");

@@ -6,6 +6,7 @@
 #include "HttpAction.h"
 #include "MessageWnd.h"
 #include "WebMessages.h"
+#include "ControlLookup.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
@@ -31,8 +32,7 @@ void CUpdateWnd::SetDoneCallback(DoneCallback callback) { doneCallback = std::mo
 void CUpdateWnd::InitWindow() {
     RemoveMaximizeAndSizing();
     CenterWindow();
-    CControlUI* bar = m_PaintManager.FindControl(L"progressprog");
-    progressBar = bar ? static_cast<CProgressUI*>(bar->GetInterface(L"Progress")) : nullptr;
+    progressBar = FindControlAs<CProgressUI>(m_PaintManager, L"progressprog", L"Progress");
     progressLabel = m_PaintManager.FindControl(L"progresslbl");
     abortFlag = HttpAction::GetInstance().DownloadToTemp(m_hwnd, kInstallerDownload, downloadUrl,
                                                          FileNameOf(downloadUrl), WM_DOWNLOAD_PROGRESS);

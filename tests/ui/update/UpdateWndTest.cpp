@@ -23,6 +23,15 @@ namespace {
 
 using webtest::FileUrl;
 
+// A file of pattern bytes that the stand-in sends in chunks, one every delay seconds.
+bool PutChunkedFile(const std::string& name, int size, int chunks, double delay) {
+    Json::Value file;
+    file["size"] = size;
+    file["chunks"] = chunks;
+    file["chunk_delay"] = delay;
+    return standin::PutFile(name, file);
+}
+
 // What the dialog handed to its callback.
 struct Handed {
     int calls = 0;
@@ -51,11 +60,7 @@ protected:
 };
 
 TEST_F(UpdateWindow, DownloadsIntoTheTemporaryFolderShowingProgressAndHandsTheFileOn) {
-    Json::Value file;
-    file["size"] = 400000;
-    file["chunks"] = 40;
-    file["chunk_delay"] = 0.02;
-    ASSERT_TRUE(standin::PutFile("KorvellSetup.exe", file));
+    ASSERT_TRUE(PutChunkedFile("KorvellSetup.exe", 400000, 40, 0.02));
     CUpdateWnd dialog(FileUrl("KorvellSetup.exe"));
     Handed handed;
     ASSERT_NE(Open(dialog, handed), nullptr);
@@ -93,11 +98,7 @@ TEST_F(UpdateWindow, AFailedDownloadReachesTheCallbackWithAnEmptyPath) {
 }
 
 TEST_F(UpdateWindow, ClosingDuringTheDownloadAsksAndOnlyConfirmationStopsIt) {
-    Json::Value slow;
-    slow["size"] = 200000;
-    slow["chunks"] = 100;
-    slow["chunk_delay"] = 0.1;
-    ASSERT_TRUE(standin::PutFile("slow.exe", slow));
+    ASSERT_TRUE(PutChunkedFile("slow.exe", 200000, 100, 0.1));
     CUpdateWnd dialog(FileUrl("slow.exe"));
     Handed handed;
     ASSERT_NE(Open(dialog, handed), nullptr);
