@@ -219,7 +219,10 @@ void CLoginWnd::OnQrDownloaded(WPARAM wParam) {
         if (qrLabel) qrLabel->SetText(L"<c #fe4e55>登录出错,请重新获取二维码。</c>");
         return;
     }
-    if (qrPicture) qrPicture->SetBkImage(AnsiToWide(*path).c_str());
+    const std::wstring picture = AnsiToWide(*path);
+    // A code fetched again within the same second comes under the same name: show the new one.
+    m_PaintManager.RemoveImage(picture.c_str());
+    if (qrPicture) qrPicture->SetBkImage(picture.c_str());
     qrSeconds = kQrValidSeconds;
     if (qrLabel) qrLabel->SetText(QrCountdownText(qrSeconds).c_str());
     SetTimer(m_hwnd, IDT_QR_COUNTDOWN, kTimerPeriod, nullptr);
