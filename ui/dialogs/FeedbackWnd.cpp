@@ -5,6 +5,7 @@
 #include "TextConvert.h"
 #include "User.h"
 #include "Validators.h"
+#include "ControlLookup.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
@@ -39,8 +40,7 @@ void CFeedbackWnd::InitWindow() {
     RemoveMaximizeAndSizing();
     CenterWindow();
     detailEdit = m_PaintManager.FindControl(L"detailedit");
-    CControlUI* combo = m_PaintManager.FindControl(L"contactcombo");
-    contactCombo = combo ? static_cast<CComboUI*>(combo->GetInterface(L"Combo")) : nullptr;
+    contactCombo = FindControlAs<CComboUI>(m_PaintManager, L"contactcombo", L"Combo");
     numberEdit = m_PaintManager.FindControl(L"numberedit");
 }
 

@@ -4,16 +4,12 @@
 
 #include "FileDialogs.h"
 #include "RecogCtrl.h"
+#include "ControlLookup.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
 
 namespace {
-
-COptionUI* FindOption(CPaintManagerUI& manager, LPCTSTR name) {
-    CControlUI* control = manager.FindControl(name);
-    return control ? static_cast<COptionUI*>(control->GetInterface(L"Option")) : nullptr;
-}
 
 bool IsSelected(const COptionUI* option) { return option && option->IsSelected(); }
 
@@ -30,11 +26,11 @@ CSetAttrWnd::~CSetAttrWnd() = default;
 
 void CSetAttrWnd::InitWindow() {
     CenterWindow();
-    docOption = FindOption(m_PaintManager, L"DOCOpt");
-    docxOption = FindOption(m_PaintManager, L"DOCXOpt");
-    txtOption = FindOption(m_PaintManager, L"TXTOpt");
-    defaultPathOption = FindOption(m_PaintManager, L"normalPathOpt");
-    userPathOption = FindOption(m_PaintManager, L"userPathOpt");
+    docOption = FindControlAs<COptionUI>(m_PaintManager, L"DOCOpt", L"Option");
+    docxOption = FindControlAs<COptionUI>(m_PaintManager, L"DOCXOpt", L"Option");
+    txtOption = FindControlAs<COptionUI>(m_PaintManager, L"TXTOpt", L"Option");
+    defaultPathOption = FindControlAs<COptionUI>(m_PaintManager, L"normalPathOpt", L"Option");
+    userPathOption = FindControlAs<COptionUI>(m_PaintManager, L"userPathOpt", L"Option");
     pathLabel = m_PaintManager.FindControl(L"savePathLab");
     pathButton = m_PaintManager.FindControl(L"pathSeleBtn");
 

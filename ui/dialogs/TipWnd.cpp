@@ -1,5 +1,6 @@
 #include "TipWnd.h"
 
+#include "ControlLookup.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
@@ -12,8 +13,7 @@ void CTipWnd::InitWindow() {
     RemoveMaximizeAndSizing();
     CenterWindow();
     tipLabel = m_PaintManager.FindControl(L"tipLab");
-    CControlUI* option = m_PaintManager.FindControl(L"seleOpt");
-    noMoreOption = option ? static_cast<COptionUI*>(option->GetInterface(L"Option")) : nullptr;
+    noMoreOption = FindControlAs<COptionUI>(m_PaintManager, L"seleOpt", L"Option");
     button1 = m_PaintManager.FindControl(L"btn1");
     button2 = m_PaintManager.FindControl(L"btn2");
     if (button1) button1->SetVisible(twoButtons);

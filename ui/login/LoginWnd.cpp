@@ -10,6 +10,7 @@
 #include "User.h"
 #include "Validators.h"
 #include "WebMessages.h"
+#include "ControlLookup.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
@@ -56,12 +57,8 @@ CLoginWnd::~CLoginWnd() = default;
 void CLoginWnd::InitWindow() {
     RemoveMaximizeAndSizing();
     CenterWindow();
-    auto findTab = [this](LPCTSTR name) {
-        CControlUI* control = m_PaintManager.FindControl(name);
-        return control ? static_cast<CTabLayoutUI*>(control->GetInterface(L"TabLayout")) : nullptr;
-    };
-    loginTab = findTab(L"logBingTab");
-    typeTab = findTab(L"typeTab");
+    loginTab = FindControlAs<CTabLayoutUI>(m_PaintManager, L"logBingTab", L"TabLayout");
+    typeTab = FindControlAs<CTabLayoutUI>(m_PaintManager, L"typeTab", L"TabLayout");
     phoneEdit = m_PaintManager.FindControl(L"phoneREdit");
     codeEdit = m_PaintManager.FindControl(L"verifyREdit");
     getCodeButton = m_PaintManager.FindControl(L"getVerifyBtn");
@@ -222,7 +219,10 @@ void CLoginWnd::OnQrDownloaded(WPARAM wParam) {
         if (qrLabel) qrLabel->SetText(L"<c #fe4e55>登录出错,请重新获取二维码。</c>");
         return;
     }
-    if (qrPicture) qrPicture->SetBkImage(AnsiToWide(*path).c_str());
+    const std::wstring picture = AnsiToWide(*path);
+    // A code fetched again within the same second comes under the same name: show the new one.
+    m_PaintManager.RemoveImage(picture.c_str());
+    if (qrPicture) qrPicture->SetBkImage(picture.c_str());
     qrSeconds = kQrValidSeconds;
     if (qrLabel) qrLabel->SetText(QrCountdownText(qrSeconds).c_str());
     SetTimer(m_hwnd, IDT_QR_COUNTDOWN, kTimerPeriod, nullptr);

@@ -14,3 +14,8 @@ std::wstring FormatDownloadProgress(const DownloadProgress& progress, int& perce
     percent = static_cast<int>(share);
     return text.str();
 }
+
+bool TakeProgressTurn() {
+    static int progressCounter = 0;
+    return progressCounter++ % 10 == 0;
+}

@@ -4,6 +4,22 @@
 #include <softpub.h>
 #include <wintrust.h>
 
+namespace {
+
+// Whether the chain of the file's first signer ends at a trusted root. WinVerifyTrust should
+// have refused anything else already; not every implementation of it does (Wine's accepts an
+// untrusted root), and the installer is started elevated.
+bool SignerChainEndsAtTrustedRoot(HANDLE state) {
+    CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(state);
+    CRYPT_PROVIDER_SGNR* signer = provider ? WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0) : nullptr;
+    if (!signer || !signer->pChainContext) return false;
+    const DWORD refused = CERT_TRUST_IS_UNTRUSTED_ROOT | CERT_TRUST_IS_PARTIAL_CHAIN |
+                          CERT_TRUST_IS_NOT_SIGNATURE_VALID | CERT_TRUST_IS_NOT_VALID_FOR_USAGE;
+    return (signer->pChainContext->TrustStatus.dwErrorStatus & refused) == 0;
+}
+
+}  // namespace
+
 bool IsTrustedInstaller(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA attributes;
     if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes)) return false;
@@ -22,8 +38,10 @@ bool IsTrustedInstaller(const std::wstring& path) {
     data.pFile = &file;
     data.dwStateAction = WTD_STATEACTION_VERIFY;
     GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-    const LONG status = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
+    const HWND noWindow = static_cast<HWND>(INVALID_HANDLE_VALUE);
+    const bool trusted = WinVerifyTrust(noWindow, &action, &data) == ERROR_SUCCESS &&
+                         SignerChainEndsAtTrustedRoot(data.hWVTStateData);
     data.dwStateAction = WTD_STATEACTION_CLOSE;
-    WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
-    return status == ERROR_SUCCESS;
+    WinVerifyTrust(noWindow, &action, &data);
+    return trusted;
 }

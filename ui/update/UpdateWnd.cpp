@@ -6,6 +6,7 @@
 #include "HttpAction.h"
 #include "MessageWnd.h"
 #include "WebMessages.h"
+#include "ControlLookup.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
@@ -14,10 +15,6 @@ namespace {
 
 // The installer download's value of lParam in its messages.
 constexpr LPARAM kInstallerDownload = 2;
-
-// Progress messages received by every update dialog of the process; the display follows
-// every tenth one.
-int progressCounter = 0;
 
 std::string FileNameOf(const std::string& url) {
     const size_t slash = url.rfind('/');
@@ -35,8 +32,7 @@ void CUpdateWnd::SetDoneCallback(DoneCallback callback) { doneCallback = std::mo
 void CUpdateWnd::InitWindow() {
     RemoveMaximizeAndSizing();
     CenterWindow();
-    CControlUI* bar = m_PaintManager.FindControl(L"progressprog");
-    progressBar = bar ? static_cast<CProgressUI*>(bar->GetInterface(L"Progress")) : nullptr;
+    progressBar = FindControlAs<CProgressUI>(m_PaintManager, L"progressprog", L"Progress");
     progressLabel = m_PaintManager.FindControl(L"progresslbl");
     abortFlag = HttpAction::GetInstance().DownloadToTemp(m_hwnd, kInstallerDownload, downloadUrl,
                                                          FileNameOf(downloadUrl), WM_DOWNLOAD_PROGRESS);
@@ -58,7 +54,7 @@ LRESULT CUpdateWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, 
 }
 
 void CUpdateWnd::OnProgress(const DownloadProgress& progress) {
-    if (progressCounter++ % 10 != 0) return;
+    if (!TakeProgressTurn()) return;
     int percent = 0;
     const std::wstring text = FormatDownloadProgress(progress, percent);
     if (progressLabel) progressLabel->SetText(text.c_str());
