@@ -98,6 +98,7 @@ void CContrasrWnd::FitImage() {
     const RECT& area = m_imageHor->GetPos();
     const SIZE room = {area.right - area.left, area.bottom - area.top};
     const SIZE fitted = compare::FitSize(SIZE{m_imageWidth, m_imageHeight}, room);
+    m_scroll = POINT{0, 0};
     m_imageCont->SetPadding(compare::CentringPadding(room, fitted));
     m_imageCont->SetFixedWidth(fitted.cx);
     m_imageCont->SetFixedHeight(fitted.cy);
@@ -112,7 +113,7 @@ void CContrasrWnd::CenterImage() {
     const SIZE available = {(window.right - window.left) - (sidebar.right - sidebar.left),
                             (window.bottom - window.top) - sidebar.top};
     const SIZE control = {m_imageCont->GetFixedWidth(), m_imageCont->GetFixedHeight()};
-    m_imageCont->SetPadding(compare::CentringPadding(available, control));
+    m_imageCont->SetPadding(compare::PicturePadding(available, control, m_scroll));
 }
 
 void CContrasrWnd::Zoom(bool zoomIn) {
@@ -202,6 +203,22 @@ bool CContrasrWnd::OnMouseMove(LPARAM) {
     return false;
 }
 
+bool CContrasrWnd::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
+    if (!m_imageHor || !m_imageCont) return false;
+    POINT cursor = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ScreenToClient(m_hwnd, &cursor);
+    const RECT& area = m_imageHor->GetPos();
+    if (!PtInRect(&area, cursor)) return false;
+    const bool overflowX = m_imageCont->GetFixedWidth() > area.right - area.left;
+    const bool overflowY = m_imageCont->GetFixedHeight() > area.bottom - area.top;
+    if (!overflowX && !overflowY) return false;
+    const int step = -GET_WHEEL_DELTA_WPARAM(wParam) / 2;
+    if (overflowX && ((GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) || !overflowY)) m_scroll.x += step;
+    else m_scroll.y += step;
+    CenterImage();
+    return true;
+}
+
 LRESULT CContrasrWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT: {
@@ -226,6 +243,9 @@ LRESULT CContrasrWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_LBUTTONUP:
             m_splitterDrag = false;
+            break;
+        case WM_MOUSEWHEEL:
+            if (OnMouseWheel(wParam, lParam)) return 0;
             break;
         default:
             break;

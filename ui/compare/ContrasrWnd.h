@@ -45,6 +45,9 @@ private:
     bool ShowJoinedCard();
     void DeleteJoinedCard();
     bool OnMouseMove(LPARAM lParam);
+    // The picture area has no scroll bars of the library's: a picture larger than the area is
+    // moved by the wheel, with Shift (or when it overflows only sideways) horizontally.
+    bool OnMouseWheel(WPARAM wParam, LPARAM lParam);
 
     DuiLib::CControlUI* m_titleLab = nullptr;
     DuiLib::CControlUI* m_recoTxt = nullptr;
@@ -59,5 +62,6 @@ private:
     int m_imageWidth = 0;
     int m_imageHeight = 0;
     int m_pageIndex = 0;
+    POINT m_scroll = {0, 0};
     std::wstring m_joinedCardPath;
 };

@@ -20,6 +20,30 @@ void CRotateImageUI::PaintBkImage(HDC hdc) {
     const RECT source = {0, 0, info.bmWidth, info.bmHeight};
     const RECT noCorners = {0, 0, 0, 0};
     DuiLib::CRenderEngine::DrawImage(hdc, m_bitmap.get(), m_rcItem, m_rcPaint, source, noCorners, true, 255);
+    PaintScrollThumbs(hdc);
+}
+
+void CRotateImageUI::PaintScrollThumbs(HDC hdc) {
+    if (!m_parent) return;
+    RECT visible;
+    const RECT& area = m_parent->GetPos();
+    if (!IntersectRect(&visible, &area, &m_rcItem)) return;
+    const LONG width = m_rcItem.right - m_rcItem.left, height = m_rcItem.bottom - m_rcItem.top;
+    const LONG shownWidth = visible.right - visible.left, shownHeight = visible.bottom - visible.top;
+    constexpr LONG kThickness = 6;
+    constexpr DWORD kThumbColour = 0x80A0A0A0;
+    if (width > shownWidth) {
+        const LONG left = visible.left + (visible.left - m_rcItem.left) * shownWidth / width;
+        const RECT thumb = {left, visible.bottom - kThickness, left + shownWidth * shownWidth / width,
+                            visible.bottom - 1};
+        DuiLib::CRenderEngine::DrawColor(hdc, thumb, kThumbColour);
+    }
+    if (height > shownHeight) {
+        const LONG top = visible.top + (visible.top - m_rcItem.top) * shownHeight / height;
+        const RECT thumb = {visible.right - kThickness, top, visible.right - 1,
+                            top + shownHeight * shownHeight / height};
+        DuiLib::CRenderEngine::DrawColor(hdc, thumb, kThumbColour);
+    }
 }
 
 void CRotateImageUI::SetImage(const std::wstring& path) {
