@@ -27,14 +27,12 @@ std::wstring NewScreenshotPath() {
 
 }  // namespace
 
-void CScreenshotWnd::OnMouseMove() {
-    POINT cursor;
-    GetCursorPos(&cursor);
+void CScreenshotWnd::OnMouseMove(POINT cursor) {
     if (m_dragging) {
-        ScreenToClient(m_hwnd, &cursor);
         RECT selection;
         if (screenshot::DragSelection(m_dragStart, cursor, selection)) m_selection = selection;
     } else {
+        ClientToScreen(m_hwnd, &cursor);
         WindowSearch search = {this, cursor, false};
         EnumWindows(&CScreenshotWnd::EnumWindowsProc, reinterpret_cast<LPARAM>(&search));
         if (!search.found) m_selection.reset();

@@ -1,6 +1,7 @@
 #include "ScreenshotWnd.h"
 
 #include <UIlib.h>
+#include <windowsx.h>
 
 #include <vector>
 
@@ -120,16 +121,15 @@ LRESULT CScreenshotWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (wParam != VK_ESCAPE) break;
             PostMessageW(m_hwnd, WM_CLOSE, 0, 0);
             return 0;
+        // The position the message carries: where the mouse was when it happened.
         case WM_MOUSEMOVE:
-            OnMouseMove();
+            OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
-        case WM_LBUTTONDOWN: {
+        case WM_LBUTTONDOWN:
             m_dragging = true;
-            GetCursorPos(&m_dragStart);
-            ScreenToClient(m_hwnd, &m_dragStart);
+            m_dragStart = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             InvalidateRect(m_hwnd, nullptr, FALSE);
             return 0;
-        }
         case WM_LBUTTONUP:
             OnLButtonUp();
             return 0;
