@@ -1,6 +1,7 @@
 #include "ContrasrWnd.h"
 
-#include <algorithm>
+#include <windowsx.h>
+
 #include <mutex>
 
 #include "CompareGeometry.h"
@@ -108,10 +109,11 @@ void CContrasrWnd::FitImage() {
 void CContrasrWnd::CenterImage() {
     if (!m_sidebar || !m_imageCont) return;
     const RECT& sidebar = m_sidebar->GetPos();
+    // The width just set by a drag, which the sidebar's rectangle shows only after the next layout.
+    const LONG sidebarWidth = m_sidebar->GetFixedWidth() > 0 ? m_sidebar->GetFixedWidth() : sidebar.right - sidebar.left;
     RECT window;
     GetWindowRect(m_hwnd, &window);
-    const SIZE available = {(window.right - window.left) - (sidebar.right - sidebar.left),
-                            (window.bottom - window.top) - sidebar.top};
+    const SIZE available = {(window.right - window.left) - sidebarWidth, (window.bottom - window.top) - sidebar.top};
     const SIZE control = {m_imageCont->GetFixedWidth(), m_imageCont->GetFixedHeight()};
     m_imageCont->SetPadding(compare::PicturePadding(available, control, m_scroll));
 }
@@ -175,13 +177,13 @@ void CContrasrWnd::Notify(DuiLib::TNotifyUI& msg) {
     CXMLWnd::Notify(msg);
 }
 
-bool CContrasrWnd::OnMouseMove(LPARAM) {
+bool CContrasrWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (!m_sidebar) return false;
-    const DWORD at = GetMessagePos();
-    POINT cursor = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-    ScreenToClient(m_hwnd, &cursor);
+    // The position and button state the message carries: where the mouse was when it happened.
+    const POINT cursor = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const bool buttonDown = (wParam & MK_LBUTTON) != 0;
     const RECT& sidebar = m_sidebar->GetPos();
-    if (GetKeyState(VK_LBUTTON) < 0 && m_splitterDrag) {
+    if (buttonDown && m_splitterDrag) {
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
         RECT window;
         GetWindowRect(m_hwnd, &window);
@@ -192,7 +194,7 @@ bool CContrasrWnd::OnMouseMove(LPARAM) {
         }
         return true;
     }
-    if (GetKeyState(VK_LBUTTON) >= 0) m_splitterDrag = false;
+    if (!buttonDown) m_splitterDrag = false;
     if (cursor.y > sidebar.top && cursor.y < sidebar.bottom && cursor.x > sidebar.left &&
         cursor.x < sidebar.left + kSplitterGrip) {
         m_splitterHover = true;
@@ -233,7 +235,7 @@ LRESULT CContrasrWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!m_firstPaint) CenterImage();
             break;
         case WM_MOUSEMOVE:
-            if (OnMouseMove(lParam)) return 0;
+            if (OnMouseMove(wParam, lParam)) return 0;
             break;
         case WM_LBUTTONDOWN:
             if (m_splitterHover) {

@@ -44,7 +44,8 @@ private:
     void RestoreText();
     bool ShowJoinedCard();
     void DeleteJoinedCard();
-    bool OnMouseMove(LPARAM lParam);
+    // The sidebar's left edge: hovering shows the sizing cursor, dragging sets its width.
+    bool OnMouseMove(WPARAM wParam, LPARAM lParam);
     // The picture area has no scroll bars of the library's: a picture larger than the area is
     // moved by the wheel, with Shift (or when it overflows only sideways) horizontally.
     bool OnMouseWheel(WPARAM wParam, LPARAM lParam);

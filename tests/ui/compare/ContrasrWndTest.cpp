@@ -251,6 +251,51 @@ TEST_F(CompareWindowTest, AZoomedPictureLargerThanItsAreaScrollsWithTheWheel) {
     });
 }
 
+TEST_F(CompareWindowTest, TheSidebarEdgeDragsWithinItsLimits) {
+    PreparePicturesAndPdf();
+    Run([&](CContrasrWnd& window) {
+        CControlUI* sidebar = Control(window, L"vlSidebar");
+        const RECT start = sidebar->GetPos();
+        const int y = (start.top + start.bottom) / 2;
+        RECT frame;
+        GetWindowRect(window.GetHWND(), &frame);
+        const int windowWidth = frame.right - frame.left;
+        auto post = [&](UINT msg, WPARAM keys, int x) {
+            PostMessageW(window.GetHWND(), msg, keys, MAKELPARAM(x, y));
+            uitest::Pump(60);
+        };
+        const LONG pictureLeft = Picture(window)->GetPos().left;
+
+        post(WM_MOUSEMOVE, 0, start.left + 2);  // on the edge
+        post(WM_LBUTTONDOWN, MK_LBUTTON, start.left + 2);
+        post(WM_MOUSEMOVE, MK_LBUTTON, start.left - 100);
+        EXPECT_EQ(sidebar->GetFixedWidth(), start.right - (start.left - 100));
+        EXPECT_LT(Picture(window)->GetPos().left, pictureLeft);  // centred in the smaller room
+        uitest::SaveScreenshot(window.GetHWND(), L"compare_wide_sidebar");
+
+        struct Case {
+            int width;
+            bool taken;
+        } cases[] = {{250, false}, {251, true}, {windowWidth - 350, false}, {windowWidth - 351, true}};
+        for (const Case& c : cases) {
+            const int before = sidebar->GetFixedWidth();
+            post(WM_MOUSEMOVE, MK_LBUTTON, static_cast<int>(start.right) - c.width);
+            EXPECT_EQ(sidebar->GetFixedWidth(), c.taken ? c.width : before) << c.width;
+        }
+
+        post(WM_LBUTTONUP, 0, start.left);
+        const int released = sidebar->GetFixedWidth();
+        post(WM_MOUSEMOVE, MK_LBUTTON, start.left - 200);  // a press elsewhere drags nothing
+        EXPECT_EQ(sidebar->GetFixedWidth(), released);
+        // A move away from the edge goes on to the controls.
+        post(WM_MOUSEMOVE, 0, start.left + 6);
+        post(WM_LBUTTONDOWN, MK_LBUTTON, start.left + 6);
+        post(WM_MOUSEMOVE, MK_LBUTTON, start.left - 200);
+        EXPECT_EQ(sidebar->GetFixedWidth(), released);
+        post(WM_LBUTTONUP, 0, start.left - 200);
+    });
+}
+
 TEST_F(CompareWindowTest, AnIdCardShowsBothSidesAsOnePictureThatIsDeletedOnClose) {
     {
         std::lock_guard<std::recursive_mutex> lock(job->mutex);
