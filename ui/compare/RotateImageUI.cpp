@@ -1,7 +1,7 @@
 #include "RotateImageUI.h"
 
+#include "ArgbCanvas.h"
 #include "CompareGeometry.h"
-#include "GdiplusHandles.h"
 
 using namespace Gdiplus::DllExports;
 
@@ -67,25 +67,17 @@ HBITMAP MakeRotatedBitmap(const std::wstring& path, int rotation) {
     if (!image) return nullptr;
     // The quarter turns are the first four rotate-flip values (no flip).
     GdipImageRotateFlip(image.get(), static_cast<Gdiplus::RotateFlipType>(rotation & 3));
-    UINT width = 0, height = 0;
-    GdipGetImageWidth(image.get(), &width);
-    GdipGetImageHeight(image.get(), &height);
-    const SIZE size = compare::CappedPictureSize(static_cast<float>(width), static_cast<float>(height));
+    const SIZE turned = GpImageSize(image.get());
+    const SIZE size = compare::CappedPictureSize(static_cast<float>(turned.cx), static_cast<float>(turned.cy));
     if (size.cx <= 0 || size.cy <= 0) return nullptr;
 
-    Gdiplus::GpBitmap* canvas = nullptr;
-    if (GdipCreateBitmapFromScan0(size.cx, size.cy, 0, PixelFormat32bppARGB, nullptr, &canvas) != Gdiplus::Ok)
-        return nullptr;
-    GpImagePtr canvasOwner(canvas);
-    Gdiplus::GpGraphics* graphics = nullptr;
-    if (GdipGetImageGraphicsContext(canvas, &graphics) != Gdiplus::Ok) return nullptr;
-    {
-        GpGraphicsPtr graphicsOwner(graphics);
-        GdipSetCompositingQuality(graphics, Gdiplus::CompositingQualityHighQuality);
-        GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeHighQuality);
-        GdipDrawImageRectI(graphics, image.get(), 0, 0, size.cx, size.cy);
-    }
+    ArgbCanvas canvas;
+    if (!MakeArgbCanvas(size, canvas)) return nullptr;
+    GdipSetCompositingQuality(canvas.graphics.get(), Gdiplus::CompositingQualityHighQuality);
+    GdipSetSmoothingMode(canvas.graphics.get(), Gdiplus::SmoothingModeHighQuality);
+    GdipDrawImageRectI(canvas.graphics.get(), image.get(), 0, 0, size.cx, size.cy);
+    canvas.graphics.reset();
     HBITMAP bitmap = nullptr;
-    if (GdipCreateHBITMAPFromBitmap(canvas, &bitmap, 0) != Gdiplus::Ok) return nullptr;
+    if (GdipCreateHBITMAPFromBitmap(canvas.Bitmap(), &bitmap, 0) != Gdiplus::Ok) return nullptr;
     return bitmap;
 }

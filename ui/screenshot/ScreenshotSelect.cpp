@@ -2,12 +2,10 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include <ctime>
-
 #include "GdiplusHandles.h"
 #include "ScreenshotWnd.h"
 #include "SelectionGeometry.h"
-#include "TextConvert.h"
+#include "TempFiles.h"
 
 using namespace Gdiplus::DllExports;
 
@@ -18,12 +16,6 @@ struct WindowSearch {
     POINT cursor;  // screen coordinates
     bool found;
 };
-
-std::wstring NewScreenshotPath() {
-    wchar_t folder[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + Int64ToWString(_time64(nullptr)) + L".jpg";
-}
 
 }  // namespace
 
@@ -84,7 +76,7 @@ bool CScreenshotWnd::SaveSelection(const RECT& area) {
     GpImagePtr pictureOwner(picture);
     CLSID jpeg;
     if (!FindImageEncoder(L"image/jpeg", jpeg)) return false;
-    m_savedPath = NewScreenshotPath();
+    m_savedPath = SecondsNamedTempFile(L".jpg");
     if (GdipSaveImageToFile(picture, m_savedPath.c_str(), &jpeg, nullptr) != Gdiplus::Ok) {
         DeleteFileW(m_savedPath.c_str());
         return false;

@@ -82,18 +82,7 @@ void CScreenshotWnd::RunModal() {
     if (!m_hwnd) return;
     SetClassLongPtrW(m_hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, IDC_CROSS)));
     ShowWindow(m_hwnd, SW_SHOW);
-    MSG msg;
-    while (IsWindow(m_hwnd)) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            // The program's own loop must still see the quit request.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got < 0) break;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    DuiLib::CWindowWnd::RunMessagesWhileOpen(m_hwnd);
 }
 
 LRESULT CALLBACK CScreenshotWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
