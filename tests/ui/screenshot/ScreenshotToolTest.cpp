@@ -9,6 +9,7 @@
 #include "GdiCount.h"
 #include "GdiplusHandles.h"
 #include "ScreenshotWnd.h"
+#include "TestEnv.h"
 #include "TestPictures.h"
 #include "UiTestKit.h"
 
@@ -181,9 +182,21 @@ TEST_F(ScreenshotToolTest, ADraggedRectangleIsSavedAsAJpegOfItsSizeAndColours) {
         MoveTo(tool, 300, 250);
         MoveTo(tool, 210, 160);  // dragged up and left: normalised
         ExpectSelection(tool.GetSelection(), {210, 160, 410, 310});
-        uitest::SaveScreenshot(tool.GetHWND(), L"screenshot_dragging");
+        ASSERT_TRUE(uitest::SaveScreenshot(tool.GetHWND(), L"screenshot_dragging"));
         Release(tool);
     });
+    // What the tool showed: the chosen part undimmed in its blue frame, the rest dimmed, the
+    // size label's dark box 30 pixels above.
+    const std::wstring shown = testenv::ArtifactsDir() + L"\\screenshot_dragging.png";
+    auto dimmed = [](COLORREF c) {
+        return RGB(GetRValue(c) * 179 / 255, GetGValue(c) * 179 / 255, GetBValue(c) * 179 / 255);
+    };
+    EXPECT_PRED2(Near, Pixel(shown, 260, 280), kRed);
+    EXPECT_PRED2(Near, Pixel(shown, 260, 330), dimmed(kRed));
+    EXPECT_PRED2(Near, Pixel(shown, 450, 200), dimmed(kBlue));
+    EXPECT_PRED2(Near, Pixel(shown, 210, 200), RGB(70, 143, 255));  // the frame
+    const unsigned background = Pixel(shown, 600, 100), label = Pixel(shown, 300, 140);
+    EXPECT_LT(label & 0xFF, background & 0xFF);
     ExpectPicture(path, 200, 150);
     // The pattern's middle is at x 350 on the screen, 140 in the picture; the child starts at (220, 170).
     EXPECT_PRED2(Near, Pixel(path, 130, 140), kRed);
