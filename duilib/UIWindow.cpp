@@ -66,6 +66,13 @@ UINT CWindowWnd::ShowModal() {
         EnableWindow(m_modalOwner, FALSE);
     }
     if (g_modalHook) g_modalHook(*this, g_modalHookContext);
+    RunMessagesWhileOpen(window);
+    ReleaseOwner();
+    m_modalOwner = nullptr;
+    return m_closeCode;
+}
+
+void CWindowWnd::RunMessagesWhileOpen(HWND window) {
     MSG msg;
     while (IsWindow(window)) {
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -78,9 +85,6 @@ UINT CWindowWnd::ShowModal() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    ReleaseOwner();
-    m_modalOwner = nullptr;
-    return m_closeCode;
 }
 
 void CWindowWnd::ReleaseOwner() {

@@ -32,6 +32,9 @@ public:
     // (With UNICODE these two are named SendMessageW and PostMessageW, like the system calls.)
     BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     bool IsClosing() const { return m_closing; }
+    // Runs the thread's messages until the window is gone. A quit request ends it early and
+    // stays queued for the loop outside.
+    static void RunMessagesWhileOpen(HWND window);
 
     // Test support: called with every window whose modal loop starts, before it runs.
     using ModalHook = void (*)(CWindowWnd& window, void* context);

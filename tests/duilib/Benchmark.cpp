@@ -3,13 +3,13 @@
 //   run_wine.py --display ... -- duilib_benchmark.exe [cycles]
 #include <windows.h>
 #include <psapi.h>
-#include <winternl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "GdiCount.h"
 #include "UiTestKit.h"
 #include "WindowCatalogue.h"
 #include "XMLWnd.h"
@@ -57,39 +57,6 @@ SIZE_T WorkingSet() {
     return counters.WorkingSetSize;
 }
 
-// GetGuiResources answers 0 under Wine: count the used entries of the process's GDI handle
-// table instead (the table the PEB points to; 64-bit layout).
-DWORD GdiTableCount() {
-    struct Entry {
-        ULONGLONG object;
-        ULONG owner;
-        USHORT unique;
-        UCHAR type;
-        UCHAR flags;
-        ULONGLONG user;
-    };
-    static_assert(sizeof(Entry) == 24, "GDI handle entry");
-    PROCESS_BASIC_INFORMATION basic = {};
-    if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0) {
-        return 0;
-    }
-    const BYTE* peb = reinterpret_cast<const BYTE*>(basic.PebBaseAddress);
-    const Entry* table = *reinterpret_cast<const Entry* const*>(peb + 0xF8);
-    MEMORY_BASIC_INFORMATION region = {};
-    if (!table || !VirtualQuery(table, &region, sizeof(region)) || region.State != MEM_COMMIT) return 0;
-    const SIZE_T readable = reinterpret_cast<const BYTE*>(region.BaseAddress) + region.RegionSize -
-                            reinterpret_cast<const BYTE*>(table);
-    const size_t entries = std::min<size_t>(0x10000, readable / sizeof(Entry));
-    DWORD used = 0;
-    for (size_t i = 0; i < entries; ++i) used += table[i].type != 0 ? 1 : 0;
-    return used;
-}
-
-DWORD Gdi() {
-    DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    return count ? count : GdiTableCount();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,12 +98,12 @@ int main(int argc, char** argv) {
         OpenToFirstFrame(window);
         uitest::Pump(50);
         std::printf("memory of an open main window: working set +%.1f KiB, %lu GDI objects in the process\n",
-                    (static_cast<double>(WorkingSet()) - static_cast<double>(before)) / 1024.0, Gdi());
+                    (static_cast<double>(WorkingSet()) - static_cast<double>(before)) / 1024.0, uitest::GdiObjectCount());
     }
     uitest::Pump(50);
 
     for (const WindowEntry* entry : {&kMainWindow, &kFeedbackWindow, &kLoginWindow}) {
-        const DWORD gdiBefore = Gdi();
+        const DWORD gdiBefore = uitest::GdiObjectCount();
         const SIZE_T memoryBefore = WorkingSet();
         DWORD gdiPeak = gdiBefore;
         LARGE_INTEGER start, end;
@@ -144,13 +111,13 @@ int main(int argc, char** argv) {
         for (int i = 0; i < cycles; ++i) {
             BenchWindow window(*entry);
             OpenToFirstFrame(window);
-            gdiPeak = std::max(gdiPeak, Gdi());
+            gdiPeak = std::max(gdiPeak, uitest::GdiObjectCount());
             DestroyWindow(window.GetHWND());
             uitest::Pump(0);
         }
         QueryPerformanceCounter(&end);
         std::printf("%ls: %d open/close cycles in %.1f s; GDI objects %lu -> %lu (peak %lu); working set %+.1f KiB\n",
-                    entry->layout, cycles, Milliseconds(start, end) / 1000.0, gdiBefore, Gdi(), gdiPeak,
+                    entry->layout, cycles, Milliseconds(start, end) / 1000.0, gdiBefore, uitest::GdiObjectCount(), gdiPeak,
                     (static_cast<double>(WorkingSet()) - static_cast<double>(memoryBefore)) / 1024.0);
     }
     return 0;

@@ -31,6 +31,17 @@ RECT CentringPadding(SIZE available, SIZE control) {
     return RECT{std::max<LONG>(left, 0), std::max<LONG>(top, 0), 0, 0};
 }
 
+RECT PicturePadding(SIZE available, SIZE control, POINT& scroll) {
+    RECT padding = CentringPadding(available, control);
+    const LONG overflowX = std::max<LONG>(control.cx - available.cx, 0);
+    const LONG overflowY = std::max<LONG>(control.cy - available.cy, 0);
+    scroll.x = std::min(std::max<LONG>(scroll.x, 0), overflowX);
+    scroll.y = std::min(std::max<LONG>(scroll.y, 0), overflowY);
+    if (overflowX > 0) padding.left = -scroll.x;
+    if (overflowY > 0) padding.top = -scroll.y;
+    return padding;
+}
+
 SIZE ZoomStep(SIZE size, bool zoomIn) {
     // Double factors: the steps are truncated, and single precision would lose a pixel
     // (100 × 0.9f gives 89).

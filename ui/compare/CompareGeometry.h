@@ -14,6 +14,9 @@ SIZE FitSize(SIZE picture, SIZE area);
 // Left and top padding that centre a control of that size in the available room: half the
 // difference each, never negative. Right and bottom are 0.
 RECT CentringPadding(SIZE available, SIZE control);
+// The picture's padding in its area: centred along a direction where it fits; where it is
+// larger, moved by the scroll offset, which is first kept within the part that overflows.
+RECT PicturePadding(SIZE available, SIZE control, POINT& scroll);
 // One zoom step: 1.1 times in; 0.9 times out while both sides are above 50, else unchanged.
 // Enlarging stops at kMaxZoomSide, past which the sizes no longer fit the drawing arithmetic.
 SIZE ZoomStep(SIZE size, bool zoomIn);

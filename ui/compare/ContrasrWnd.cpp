@@ -1,6 +1,7 @@
 #include "ContrasrWnd.h"
 
-#include <algorithm>
+#include <windowsx.h>
+
 #include <mutex>
 
 #include "CompareGeometry.h"
@@ -98,6 +99,7 @@ void CContrasrWnd::FitImage() {
     const RECT& area = m_imageHor->GetPos();
     const SIZE room = {area.right - area.left, area.bottom - area.top};
     const SIZE fitted = compare::FitSize(SIZE{m_imageWidth, m_imageHeight}, room);
+    m_scroll = POINT{0, 0};
     m_imageCont->SetPadding(compare::CentringPadding(room, fitted));
     m_imageCont->SetFixedWidth(fitted.cx);
     m_imageCont->SetFixedHeight(fitted.cy);
@@ -107,12 +109,13 @@ void CContrasrWnd::FitImage() {
 void CContrasrWnd::CenterImage() {
     if (!m_sidebar || !m_imageCont) return;
     const RECT& sidebar = m_sidebar->GetPos();
+    // The width just set by a drag, which the sidebar's rectangle shows only after the next layout.
+    const LONG sidebarWidth = m_sidebar->GetFixedWidth() > 0 ? m_sidebar->GetFixedWidth() : sidebar.right - sidebar.left;
     RECT window;
     GetWindowRect(m_hwnd, &window);
-    const SIZE available = {(window.right - window.left) - (sidebar.right - sidebar.left),
-                            (window.bottom - window.top) - sidebar.top};
+    const SIZE available = {(window.right - window.left) - sidebarWidth, (window.bottom - window.top) - sidebar.top};
     const SIZE control = {m_imageCont->GetFixedWidth(), m_imageCont->GetFixedHeight()};
-    m_imageCont->SetPadding(compare::CentringPadding(available, control));
+    m_imageCont->SetPadding(compare::PicturePadding(available, control, m_scroll));
 }
 
 void CContrasrWnd::Zoom(bool zoomIn) {
@@ -174,13 +177,13 @@ void CContrasrWnd::Notify(DuiLib::TNotifyUI& msg) {
     CXMLWnd::Notify(msg);
 }
 
-bool CContrasrWnd::OnMouseMove(LPARAM) {
+bool CContrasrWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (!m_sidebar) return false;
-    const DWORD at = GetMessagePos();
-    POINT cursor = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-    ScreenToClient(m_hwnd, &cursor);
+    // The position and button state the message carries: where the mouse was when it happened.
+    const POINT cursor = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const bool buttonDown = (wParam & MK_LBUTTON) != 0;
     const RECT& sidebar = m_sidebar->GetPos();
-    if (GetKeyState(VK_LBUTTON) < 0 && m_splitterDrag) {
+    if (buttonDown && m_splitterDrag) {
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
         RECT window;
         GetWindowRect(m_hwnd, &window);
@@ -191,7 +194,7 @@ bool CContrasrWnd::OnMouseMove(LPARAM) {
         }
         return true;
     }
-    if (GetKeyState(VK_LBUTTON) >= 0) m_splitterDrag = false;
+    if (!buttonDown) m_splitterDrag = false;
     if (cursor.y > sidebar.top && cursor.y < sidebar.bottom && cursor.x > sidebar.left &&
         cursor.x < sidebar.left + kSplitterGrip) {
         m_splitterHover = true;
@@ -200,6 +203,22 @@ bool CContrasrWnd::OnMouseMove(LPARAM) {
     }
     m_splitterHover = false;
     return false;
+}
+
+bool CContrasrWnd::OnMouseWheel(WPARAM wParam, LPARAM lParam) {
+    if (!m_imageHor || !m_imageCont) return false;
+    POINT cursor = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ScreenToClient(m_hwnd, &cursor);
+    const RECT& area = m_imageHor->GetPos();
+    if (!PtInRect(&area, cursor)) return false;
+    const bool overflowX = m_imageCont->GetFixedWidth() > area.right - area.left;
+    const bool overflowY = m_imageCont->GetFixedHeight() > area.bottom - area.top;
+    if (!overflowX && !overflowY) return false;
+    const int step = -GET_WHEEL_DELTA_WPARAM(wParam) / 2;
+    if (overflowX && ((GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) || !overflowY)) m_scroll.x += step;
+    else m_scroll.y += step;
+    CenterImage();
+    return true;
 }
 
 LRESULT CContrasrWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -216,7 +235,7 @@ LRESULT CContrasrWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!m_firstPaint) CenterImage();
             break;
         case WM_MOUSEMOVE:
-            if (OnMouseMove(lParam)) return 0;
+            if (OnMouseMove(wParam, lParam)) return 0;
             break;
         case WM_LBUTTONDOWN:
             if (m_splitterHover) {
@@ -226,6 +245,9 @@ LRESULT CContrasrWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_LBUTTONUP:
             m_splitterDrag = false;
+            break;
+        case WM_MOUSEWHEEL:
+            if (OnMouseWheel(wParam, lParam)) return 0;
             break;
         default:
             break;

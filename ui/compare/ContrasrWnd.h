@@ -44,7 +44,11 @@ private:
     void RestoreText();
     bool ShowJoinedCard();
     void DeleteJoinedCard();
-    bool OnMouseMove(LPARAM lParam);
+    // The sidebar's left edge: hovering shows the sizing cursor, dragging sets its width.
+    bool OnMouseMove(WPARAM wParam, LPARAM lParam);
+    // The picture area has no scroll bars of the library's: a picture larger than the area is
+    // moved by the wheel, with Shift (or when it overflows only sideways) horizontally.
+    bool OnMouseWheel(WPARAM wParam, LPARAM lParam);
 
     DuiLib::CControlUI* m_titleLab = nullptr;
     DuiLib::CControlUI* m_recoTxt = nullptr;
@@ -59,5 +63,6 @@ private:
     int m_imageWidth = 0;
     int m_imageHeight = 0;
     int m_pageIndex = 0;
+    POINT m_scroll = {0, 0};
     std::wstring m_joinedCardPath;
 };

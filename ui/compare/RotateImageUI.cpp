@@ -1,7 +1,7 @@
 #include "RotateImageUI.h"
 
+#include "ArgbCanvas.h"
 #include "CompareGeometry.h"
-#include "GdiplusHandles.h"
 
 using namespace Gdiplus::DllExports;
 
@@ -20,6 +20,30 @@ void CRotateImageUI::PaintBkImage(HDC hdc) {
     const RECT source = {0, 0, info.bmWidth, info.bmHeight};
     const RECT noCorners = {0, 0, 0, 0};
     DuiLib::CRenderEngine::DrawImage(hdc, m_bitmap.get(), m_rcItem, m_rcPaint, source, noCorners, true, 255);
+    PaintScrollThumbs(hdc);
+}
+
+void CRotateImageUI::PaintScrollThumbs(HDC hdc) {
+    if (!m_parent) return;
+    RECT visible;
+    const RECT& area = m_parent->GetPos();
+    if (!IntersectRect(&visible, &area, &m_rcItem)) return;
+    const LONG width = m_rcItem.right - m_rcItem.left, height = m_rcItem.bottom - m_rcItem.top;
+    const LONG shownWidth = visible.right - visible.left, shownHeight = visible.bottom - visible.top;
+    constexpr LONG kThickness = 6;
+    constexpr DWORD kThumbColour = 0x80A0A0A0;
+    if (width > shownWidth) {
+        const LONG left = visible.left + (visible.left - m_rcItem.left) * shownWidth / width;
+        const RECT thumb = {left, visible.bottom - kThickness, left + shownWidth * shownWidth / width,
+                            visible.bottom - 1};
+        DuiLib::CRenderEngine::DrawColor(hdc, thumb, kThumbColour);
+    }
+    if (height > shownHeight) {
+        const LONG top = visible.top + (visible.top - m_rcItem.top) * shownHeight / height;
+        const RECT thumb = {visible.right - kThickness, top, visible.right - 1,
+                            top + shownHeight * shownHeight / height};
+        DuiLib::CRenderEngine::DrawColor(hdc, thumb, kThumbColour);
+    }
 }
 
 void CRotateImageUI::SetImage(const std::wstring& path) {
@@ -43,25 +67,17 @@ HBITMAP MakeRotatedBitmap(const std::wstring& path, int rotation) {
     if (!image) return nullptr;
     // The quarter turns are the first four rotate-flip values (no flip).
     GdipImageRotateFlip(image.get(), static_cast<Gdiplus::RotateFlipType>(rotation & 3));
-    UINT width = 0, height = 0;
-    GdipGetImageWidth(image.get(), &width);
-    GdipGetImageHeight(image.get(), &height);
-    const SIZE size = compare::CappedPictureSize(static_cast<float>(width), static_cast<float>(height));
+    const SIZE turned = GpImageSize(image.get());
+    const SIZE size = compare::CappedPictureSize(static_cast<float>(turned.cx), static_cast<float>(turned.cy));
     if (size.cx <= 0 || size.cy <= 0) return nullptr;
 
-    Gdiplus::GpBitmap* canvas = nullptr;
-    if (GdipCreateBitmapFromScan0(size.cx, size.cy, 0, PixelFormat32bppARGB, nullptr, &canvas) != Gdiplus::Ok)
-        return nullptr;
-    GpImagePtr canvasOwner(canvas);
-    Gdiplus::GpGraphics* graphics = nullptr;
-    if (GdipGetImageGraphicsContext(canvas, &graphics) != Gdiplus::Ok) return nullptr;
-    {
-        GpGraphicsPtr graphicsOwner(graphics);
-        GdipSetCompositingQuality(graphics, Gdiplus::CompositingQualityHighQuality);
-        GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeHighQuality);
-        GdipDrawImageRectI(graphics, image.get(), 0, 0, size.cx, size.cy);
-    }
+    ArgbCanvas canvas;
+    if (!MakeArgbCanvas(size, canvas)) return nullptr;
+    GdipSetCompositingQuality(canvas.graphics.get(), Gdiplus::CompositingQualityHighQuality);
+    GdipSetSmoothingMode(canvas.graphics.get(), Gdiplus::SmoothingModeHighQuality);
+    GdipDrawImageRectI(canvas.graphics.get(), image.get(), 0, 0, size.cx, size.cy);
+    canvas.graphics.reset();
     HBITMAP bitmap = nullptr;
-    if (GdipCreateHBITMAPFromBitmap(canvas, &bitmap, 0) != Gdiplus::Ok) return nullptr;
+    if (GdipCreateHBITMAPFromBitmap(canvas.Bitmap(), &bitmap, 0) != Gdiplus::Ok) return nullptr;
     return bitmap;
 }

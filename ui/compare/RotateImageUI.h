@@ -28,6 +28,9 @@ public:
     const std::wstring& GetImagePath() const { return m_imagePath; }
 
 private:
+    // Thin bars along the visible part's edges where the picture is larger than its area.
+    void PaintScrollThumbs(HDC hdc);
+
     int m_rotation = 0;
     UniqueBitmap m_bitmap;
     std::wstring m_imagePath;

@@ -2,12 +2,10 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include <ctime>
-
 #include "GdiplusHandles.h"
 #include "ScreenshotWnd.h"
 #include "SelectionGeometry.h"
-#include "TextConvert.h"
+#include "TempFiles.h"
 
 using namespace Gdiplus::DllExports;
 
@@ -19,22 +17,14 @@ struct WindowSearch {
     bool found;
 };
 
-std::wstring NewScreenshotPath() {
-    wchar_t folder[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + Int64ToWString(_time64(nullptr)) + L".jpg";
-}
-
 }  // namespace
 
-void CScreenshotWnd::OnMouseMove() {
-    POINT cursor;
-    GetCursorPos(&cursor);
+void CScreenshotWnd::OnMouseMove(POINT cursor) {
     if (m_dragging) {
-        ScreenToClient(m_hwnd, &cursor);
         RECT selection;
         if (screenshot::DragSelection(m_dragStart, cursor, selection)) m_selection = selection;
     } else {
+        ClientToScreen(m_hwnd, &cursor);
         WindowSearch search = {this, cursor, false};
         EnumWindows(&CScreenshotWnd::EnumWindowsProc, reinterpret_cast<LPARAM>(&search));
         if (!search.found) m_selection.reset();
@@ -86,7 +76,7 @@ bool CScreenshotWnd::SaveSelection(const RECT& area) {
     GpImagePtr pictureOwner(picture);
     CLSID jpeg;
     if (!FindImageEncoder(L"image/jpeg", jpeg)) return false;
-    m_savedPath = NewScreenshotPath();
+    m_savedPath = SecondsNamedTempFile(L".jpg");
     if (GdipSaveImageToFile(picture, m_savedPath.c_str(), &jpeg, nullptr) != Gdiplus::Ok) {
         DeleteFileW(m_savedPath.c_str());
         return false;

@@ -1,6 +1,7 @@
 #include "ScreenshotWnd.h"
 
 #include <UIlib.h>
+#include <windowsx.h>
 
 #include <vector>
 
@@ -81,18 +82,7 @@ void CScreenshotWnd::RunModal() {
     if (!m_hwnd) return;
     SetClassLongPtrW(m_hwnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, IDC_CROSS)));
     ShowWindow(m_hwnd, SW_SHOW);
-    MSG msg;
-    while (IsWindow(m_hwnd)) {
-        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            // The program's own loop must still see the quit request.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got < 0) break;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    DuiLib::CWindowWnd::RunMessagesWhileOpen(m_hwnd);
 }
 
 LRESULT CALLBACK CScreenshotWnd::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -120,16 +110,15 @@ LRESULT CScreenshotWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (wParam != VK_ESCAPE) break;
             PostMessageW(m_hwnd, WM_CLOSE, 0, 0);
             return 0;
+        // The position the message carries: where the mouse was when it happened.
         case WM_MOUSEMOVE:
-            OnMouseMove();
+            OnMouseMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
-        case WM_LBUTTONDOWN: {
+        case WM_LBUTTONDOWN:
             m_dragging = true;
-            GetCursorPos(&m_dragStart);
-            ScreenToClient(m_hwnd, &m_dragStart);
+            m_dragStart = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             InvalidateRect(m_hwnd, nullptr, FALSE);
             return 0;
-        }
         case WM_LBUTTONUP:
             OnLButtonUp();
             return 0;

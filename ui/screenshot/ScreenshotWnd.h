@@ -49,7 +49,7 @@ private:
     void OnPaint();
     void DrawSelection(HDC dc);
     void DrawSizeLabel(HDC dc);
-    void OnMouseMove();
+    void OnMouseMove(POINT cursor);
     void OnLButtonUp();
     bool SaveSelection(const RECT& area);
     static BOOL CALLBACK EnumWindowsProc(HWND hwnd, LPARAM lParam);
