@@ -9,20 +9,17 @@
 #include <vector>
 
 #include "FeedbackMode.h"
-#include "FileHandle.h"
 #include "GdiplusHandles.h"
 #include "HistoryFile.h"
 #include "MainTexts.h"
 #include "RoundAvatar.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 #include "TestPictures.h"
 
 namespace {
 
-std::string ReadBytes(const std::wstring& path) {
-    FileHandle file = OpenFile(path, L"rb");
-    return file ? ReadToEnd(file.get()) : std::string("<missing>");
-}
+using testfiles::ReadBytes;
 
 TEST(MainTexts, AddedFiles) {
     EXPECT_EQ(AddedFilesText({L"C:\\pics\\scan 1.png"}), L"已选择1个文件：scan 1.png");
@@ -118,10 +115,7 @@ TEST(HistoryFile, BytesAndLines) {
     // Empty lines add nothing; a last line without a line feed counts.
     ASSERT_TRUE(WriteHistoryFile(file, {}));
     EXPECT_EQ(ReadBytes(file), "");
-    FileHandle raw = OpenFile(file, L"wb");
-    ASSERT_TRUE(raw);
-    std::fputs("C:\\a.txt\r\n\r\n\r\nC:\\b.doc", raw.get());
-    raw.reset();
+    ASSERT_TRUE(testfiles::WriteBytes(file, "C:\\a.txt\r\n\r\n\r\nC:\\b.doc"));
     read.clear();
     ASSERT_TRUE(ReadHistoryFile(file, read));
     EXPECT_EQ(read, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.doc"}));

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "ConfigFile.h"
-#include "FileHandle.h"
 #include "HistoryFile.h"
 #include "HttpAction.h"
 #include "MainWnd.h"
+#include "OcrApiClient.h"
 #include "RecogCtrl.h"
 #include "RecogMessages.h"
 #include "RecogRunSupport.h"
@@ -36,19 +36,8 @@ namespace {
 const wchar_t* const kPictureTip = L"•支持添加PNG、JPG、JPEG、BMP格式图片<n><y 25>•支持批量添加图片，支持拖拽图片";
 const wchar_t* const kPdfTip = L"•支持添加PDF文件<n><y 25>•支持批量添加文件，支持拖拽文件";
 
-bool PumpUntil(const std::function<bool()>& done, int ms) {
-    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
-    while (!done()) {
-        if (GetTickCount64() > end) return false;
-        uitest::Pump(20);
-    }
-    return true;
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    FileHandle file = OpenFile(path, L"rb");
-    return file ? ReadToEnd(file.get()) : std::string("<missing>");
-}
+using testfiles::ReadBytes;
+using uitest::PumpUntil;
 
 // A drop of these paths as the shell makes it.
 HDROP MakeDrop(const std::vector<std::wstring>& paths) {
@@ -687,6 +676,12 @@ TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {
     info["phone"] = "13800000000";
     user->SetUserInfo(info);
     ASSERT_FALSE(user->IsNotLogged());
+    // The photo: a picture of printed lines, wider than high.
+    const std::string photo = ReadBytes(runtest::Picture(L"photo.png"));
+    Json::Value served;
+    served["base64"] = Base64Encode(reinterpret_cast<const unsigned char*>(photo.data()), photo.size());
+    served["content_type"] = "image/png";
+    ASSERT_TRUE(standin::PutFile("photo.png", served));
     HttpAction::GetInstance().RequestUserInfo(window->GetHWND(), "U1", true);
     const std::wstring avatar = user->GetFolder() + L"\\nickphoto.png";
     ASSERT_TRUE(PumpUntil([&] { return std::wstring(Control(L"loginBtn")->GetBkImage().GetData()) == avatar; }, 10000));
