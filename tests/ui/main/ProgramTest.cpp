@@ -83,6 +83,17 @@ protected:
     }
 };
 
+TEST(ProgramFile, CarriesItsIconsSkinAndVersionBlock) {
+    const std::wstring program = GetProgramFolder() + L"Korvell_OCR.exe";
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(107), RT_GROUP_ICON), nullptr) << "the tray icon";
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(108), RT_GROUP_ICON), nullptr) << "the window's icon";
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(110), L"ZIPRES"), nullptr) << "the skin";
+    EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), RT_VERSION), nullptr) << "the version block";
+    FreeLibrary(module);
+}
+
 TEST_F(ProgramTest, FeedbackModeSendsOnlyTheFeedback) {
     struct Case {
         std::wstring arguments;
