@@ -704,6 +704,58 @@ TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {
     EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
 }
 
+TEST_F(MainWindowTest, AccountButtonsOpenTheLoginOrTheUserMenu) {
+    auto user = User::GetInstance();
+    user->Logout();
+    // Logged out: the login dialog; closing it changes nothing.
+    std::wstring opened;
+    {
+        uitest::ModalScript script([&](WindowImplBase& dialog) {
+            wchar_t title[64] = {};
+            GetWindowTextW(dialog.GetHWND(), title, 64);
+            opened = title;
+            dialog.Close();
+        });
+        uitest::Click(Control(L"loginBtn"));
+        uitest::Pump(300);
+    }
+    EXPECT_EQ(opened, L"登录");
+    EXPECT_TRUE(user->IsNotLogged());
+
+    // Logged in: the user menu under the button; its log-out item logs out.
+    Json::Value info;
+    info["uid"] = "U7";
+    info["open_key"] = "KEY7";
+    info["phone"] = "13800000007";
+    user->SetUserInfo(info);
+    window->UpdateLoginUi(true);
+    RECT menuRect = {};
+    {
+        uitest::ModalScript script([&](WindowImplBase& menu) {
+            GetWindowRect(menu.GetHWND(), &menuRect);
+            menu.Close(5);
+        });
+        uitest::Click(Control(L"LognBtn1"));
+        uitest::Pump(300);
+    }
+    RECT main;
+    GetWindowRect(window->GetHWND(), &main);
+    const RECT button = Control(L"LognBtn1")->GetPos();
+    EXPECT_EQ(menuRect.left, main.left + button.left);
+    EXPECT_EQ(menuRect.top, main.top + button.bottom + 1);
+    EXPECT_TRUE(user->IsNotLogged());
+    EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
+    ASSERT_TRUE(PumpUntil([] {
+        for (const Json::Value& entry : standin::Log("web")) {
+            const std::string query = entry["query"].asString();
+            if (query.find("type=Logout") != std::string::npos) {
+                return query.find("user_id=U7") != std::string::npos && query.find("open_key=KEY7") != std::string::npos;
+            }
+        }
+        return false;
+    }, 10000)) << "the logout request carries the id and key read before the store was emptied";
+}
+
 TEST_F(MainWindowTest, UpdateCheckAskedByTheUser) {
     Json::Value none;
     none["json"]["success"] = false;
