@@ -9,8 +9,9 @@
 // "已选择1个文件：<name>" for one file, else "已选择<n>个文件".
 std::wstring AddedFilesText(const std::vector<std::wstring>& files);
 
-// The progress line of a run. idCardSide: the picture of the card side being recognised;
-// file and fileCount: the input being recognised and how many there are.
+// The progress line of a run. sidePath: the picture of the card side being recognised; file
+// and fileCount: the input being recognised and how many inputs there are. At most 260
+// characters, like the window's buffer.
 std::wstring IdCardProgressText(const RecogProgress& progress, const std::wstring& sidePath);
 std::wstring FileProgressText(const RecogProgress& progress, const std::wstring& file, int fileCount);
 
