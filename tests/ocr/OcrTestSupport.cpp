@@ -1,11 +1,5 @@
 #include "OcrTestSupport.h"
 
-#include <windows.h>
-#include <wincrypt.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "StandinControl.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
@@ -13,16 +7,7 @@
 namespace ocrtest {
 
 bool TrustStandinCaForWinInet() {
-    const std::string der = ReadBytes(AnsiToWide(standin::OcrCaDer()));
-    if (der.empty()) return false;
-    HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
-    if (!store) return false;
-    const BOOL added = CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING,
-                                                        reinterpret_cast<const BYTE*>(der.data()),
-                                                        static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING,
-                                                        nullptr);
-    CertCloseStore(store, 0);
-    return added != FALSE;
+    return testfiles::TrustRootCertificate(ReadBytes(AnsiToWide(standin::OcrCaDer())));
 }
 
 ServiceSettings StandinSettings() {
@@ -31,21 +16,6 @@ ServiceSettings StandinSettings() {
     settings.ocrCaBundle = standin::OcrCaBundle();
     return settings;
 }
-
-std::string ReadBytes(const std::wstring& path) {
-    std::ifstream stream(path.c_str(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    return bytes.str();
-}
-
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-    std::ofstream stream(path.c_str(), std::ios::binary | std::ios::trunc);
-    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return stream.good();
-}
-
-bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string WorkPath(const std::wstring& name) { return WideToAnsi(testenv::WorkDir() + L"\\" + name); }
 

@@ -7,6 +7,7 @@
 
 #include "ServiceSettings.h"
 #include "StandinControl.h"
+#include "TestFiles.h"
 #include "TestPictures.h"
 
 namespace ocrtest {
@@ -22,9 +23,9 @@ using testpictures::MakePicture;
 using testpictures::PictureKind;
 using testpictures::PictureSize;
 
-std::string ReadBytes(const std::wstring& path);
-bool WriteBytes(const std::wstring& path, const std::string& bytes);
-bool FileExists(const std::wstring& path);
+using testfiles::FileExists;
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
 // A path inside the run's scratch folder, in code page 936.
 std::string WorkPath(const std::wstring& name);
 

@@ -1,5 +1,6 @@
 """Shared machinery of the local stand-in services: a request log, per-route scripts of
 answers, and the fault modes the clients must survive."""
+import base64
 import json
 import socket
 import struct
@@ -31,9 +32,11 @@ class Answer:
     @classmethod
     def from_spec(cls, spec):
         """Builds an answer from its JSON form, as the control interface receives it:
-        {"status": 200, "json": {...} | "body": "text" | "size": N, "fault": ..., ...}."""
+        {"status": 200, "json": {...} | "body": "text" | "base64": "bytes" | "size": N, "fault": ...}."""
         spec = dict(spec)
-        if "json" in spec:
+        if "base64" in spec:
+            body = base64.b64decode(spec.pop("base64"))
+        elif "json" in spec:
             body = json.dumps(spec.pop("json"), ensure_ascii=False).encode("utf-8")
         elif "size" in spec:
             body = pattern_bytes(spec.pop("size"))

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "TestFiles.h"
+
 namespace uitest {
 
 // Runs the thread's messages for about ms milliseconds.
@@ -16,8 +18,9 @@ void Click(DuiLib::CControlUI* control);
 DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name);
 // Captures the window into <artifacts>/<name>.png; true when written.
 bool SaveScreenshot(HWND hwnd, const std::wstring& name);
-// Writes a whole file (a Windows path); true when written.
-bool WriteBytes(const std::wstring& path, const std::string& bytes);
+using testfiles::WriteBytes;
+// Pumps messages until done() is true or ms have passed; done()'s last answer.
+bool PumpUntil(const std::function<bool()>& done, int ms = 10000);
 // Points the library at the skin packed into this program (ZIP resource 110 "ZIPRES").
 bool UsePackedSkin();
 

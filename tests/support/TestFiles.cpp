@@ -1,0 +1,38 @@
+#include "TestFiles.h"
+
+#include <windows.h>
+#include <wincrypt.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace testfiles {
+
+std::string ReadBytes(const std::wstring& path) {
+    std::ifstream stream(path.c_str(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    return bytes.str();
+}
+
+bool WriteBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream stream(path.c_str(), std::ios::binary | std::ios::trunc);
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return stream.good();
+}
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool TrustRootCertificate(const std::string& der) {
+    if (der.empty()) return false;
+    HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+    if (!store) return false;
+    const BOOL added = CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING,
+                                                        reinterpret_cast<const BYTE*>(der.data()),
+                                                        static_cast<DWORD>(der.size()),
+                                                        CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
+    CertCloseStore(store, 0);
+    return added != FALSE;
+}
+
+}  // namespace testfiles

@@ -1,0 +1,15 @@
+#pragma once
+// Whole files and trusted roots for tests.
+#include <string>
+
+namespace testfiles {
+
+// The file's bytes; "" when it cannot be read.
+std::string ReadBytes(const std::wstring& path);
+bool WriteBytes(const std::wstring& path, const std::string& bytes);
+bool FileExists(const std::wstring& path);
+// Adds a certificate (DER) to the prefix's LocalMachine "Root" store, which WinINet and
+// WinVerifyTrust consult. False when that failed.
+bool TrustRootCertificate(const std::string& der);
+
+}  // namespace testfiles

@@ -1,0 +1,327 @@
+// The login dialog against the web stand-in: the QR code with its countdown and polling, the
+// SMS code with its wait, the SMS login, the prompts, and the close code of a login.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "LoginWnd.h"
+#include "StandinControl.h"
+#include "TextConvert.h"
+#include "UiTestKit.h"
+#include "User.h"
+#include "WindowCatalogue.h"
+
+using namespace DuiLib;
+
+namespace {
+
+const wchar_t kFetching[] = L"正在获取二维码链接。";
+
+std::wstring Countdown(int seconds) {
+    return L"请微信扫描登录，二维码有效期还剩<c #fe4e55>" + std::to_wstring(seconds) + L"秒</c>。";
+}
+
+// The stand-in's requests of one "type", oldest first, as their queries and paths.
+std::vector<std::string> Requests(const std::string& route) {
+    std::vector<std::string> found;
+    for (const Json::Value& entry : standin::Log("web")) {
+        const std::string query = entry["query"].asString(), path = entry["path"].asString();
+        if (query.find("type=" + route) != std::string::npos || path == "/" + route) found.push_back(query + path);
+    }
+    return found;
+}
+
+using uitest::PumpUntil;
+
+Json::Value Answer(const char* json) {
+    Json::Value answer;
+    answer["json"] = standin::ParseJson(json);
+    return answer;
+}
+
+class LoginWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(uitest::UsePackedSkin());
+        ASSERT_TRUE(standin::Reset());
+        User::GetInstance()->SetUid("");
+    }
+
+    void Open() {
+        ASSERT_NE(dialog.Create(nullptr, kLoginWindow.title, kLoginWindow.style, kLoginWindow.exStyle), nullptr);
+    }
+    // Opens the dialog and waits until the QR picture is shown.
+    void OpenWithQrCode() {
+        Open();
+        ASSERT_TRUE(PumpUntil([this] { return Text(L"QRLabel") == Countdown(60); })) << Narrow(Text(L"QRLabel"));
+    }
+
+    CControlUI* Control(const wchar_t* name) { return dialog.GetPaintManager().FindControl(name); }
+    std::wstring Text(const wchar_t* name) { return Control(name)->GetText().Str(); }
+    int Page(const wchar_t* tab) {
+        return static_cast<CTabLayoutUI*>(Control(tab)->GetInterface(L"TabLayout"))->GetCurSel();
+    }
+    void Click(const wchar_t* name) {
+        uitest::Click(Control(name));
+        uitest::Pump(100);
+    }
+    void Tick(UINT_PTR timer, int times = 1) {
+        for (int i = 0; i < times; ++i) SendMessageW(dialog.GetHWND(), WM_TIMER, timer, 0);
+    }
+    // Whether the dialog has closed; then its code.
+    bool Closed(UINT& code) {
+        PumpUntil([this] { return !IsWindow(dialog.GetHWND()); }, 5000);
+        if (IsWindow(dialog.GetHWND())) return false;
+        code = dialog.ShowModal();
+        return true;
+    }
+    static std::string Narrow(const std::wstring& text) { return WideToAnsi(text); }
+
+    CLoginWnd dialog;
+};
+
+TEST_F(LoginWindow, OpensOnTheSmsWayAndShowsAQrCodeCountingDown) {
+    Open();
+    EXPECT_EQ(Page(L"logBingTab"), 0);
+    EXPECT_EQ(Page(L"typeTab"), 0);
+    EXPECT_EQ(Text(L"QRLabel"), kFetching);
+    EXPECT_FALSE(Control(L"refreQRCodeBtn")->IsVisible());
+    EXPECT_EQ(GetWindowLongW(dialog.GetHWND(), GWL_STYLE) & kStyleMaximizeAndSizing, 0);
+    uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_sms");
+
+    ASSERT_TRUE(PumpUntil([this] { return Text(L"QRLabel") == Countdown(60); }));
+    const std::wstring picture = Control(L"QRCodeCont")->GetBkImage().Str();
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    EXPECT_EQ(picture.rfind(std::wstring(temp) + L"loginqrcode", 0), 0u) << Narrow(picture);
+    EXPECT_EQ(picture.substr(picture.size() - 4), L".png");
+    EXPECT_NE(GetFileAttributesW(picture.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Requests("GetCode").size(), 1u);
+    EXPECT_EQ(Requests("files/qr.png").size(), 1u);
+
+    // One real second later the count stands at 59.
+    EXPECT_TRUE(PumpUntil([this] { return Text(L"QRLabel") == Countdown(59); }, 2500));
+    Click(L"QRCodeOpt");
+    EXPECT_EQ(Page(L"typeTab"), 1);
+    uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_qr");
+}
+
+TEST_F(LoginWindow, TheCountdownPollsOnlyWhileTheQrWayShowsAndExpiresAtZero) {
+    OpenWithQrCode();
+    KillTimer(dialog.GetHWND(), CLoginWnd::IDT_QR_COUNTDOWN);  // the test ticks by itself
+    Tick(CLoginWnd::IDT_QR_COUNTDOWN);
+    EXPECT_EQ(Text(L"QRLabel"), Countdown(59));
+    uitest::Pump(300);
+    EXPECT_TRUE(Requests("Polling").empty()) << "no poll while the SMS way shows";
+
+    Click(L"QRCodeOpt");
+    Tick(CLoginWnd::IDT_QR_COUNTDOWN);
+    EXPECT_EQ(Text(L"QRLabel"), Countdown(58));
+    ASSERT_TRUE(PumpUntil([] { return Requests("Polling").size() == 1; }));
+    EXPECT_NE(Requests("Polling")[0].find("guid=G1"), std::string::npos);
+    uitest::Pump(200);  // the "wait" answer changes nothing
+    EXPECT_EQ(Text(L"QRLabel"), Countdown(58));
+
+    Click(L"msgOpt");
+    Tick(CLoginWnd::IDT_QR_COUNTDOWN, 57);
+    EXPECT_EQ(Text(L"QRLabel"), Countdown(1));
+    EXPECT_FALSE(Control(L"refreQRCodeBtn")->IsVisible());
+    Tick(CLoginWnd::IDT_QR_COUNTDOWN);
+    EXPECT_EQ(Text(L"QRLabel"), L"二维码过期，请刷新。");
+    EXPECT_TRUE(Control(L"refreQRCodeBtn")->IsVisible());
+    Click(L"QRCodeOpt");
+    uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_qrExpired");
+    EXPECT_EQ(Requests("Polling").size(), 1u);
+}
+
+TEST_F(LoginWindow, RefreshAsksForANewCodeOnlyOnTheQrWay) {
+    OpenWithQrCode();
+    Click(L"refreBtn");
+    uitest::Pump(300);
+    EXPECT_EQ(Requests("GetCode").size(), 1u) << "the SMS way shows: nothing to refresh";
+
+    Click(L"QRCodeOpt");
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetCode", Answer(R"({"success": false})")));
+    Click(L"refreBtn");
+    EXPECT_EQ(Text(L"QRLabel"), kFetching);
+    EXPECT_TRUE(Control(L"QRCodeCont")->GetBkImage().IsEmpty());
+    ASSERT_TRUE(PumpUntil([] { return Requests("GetCode").size() == 2; }));
+    uitest::Pump(300);
+    EXPECT_EQ(Text(L"QRLabel"), kFetching) << "a refused code leaves the label waiting";
+
+    // The refresh button over an expired picture asks again too.
+    Control(L"refreQRCodeBtn")->SetVisible(true);
+    uitest::Pump(50);
+    Click(L"refreQRCodeBtn");
+    EXPECT_FALSE(Control(L"refreQRCodeBtn")->IsVisible());
+    ASSERT_TRUE(PumpUntil([this] { return Text(L"QRLabel") == Countdown(60); }));
+    EXPECT_EQ(Requests("GetCode").size(), 3u);
+}
+
+TEST_F(LoginWindow, AFailedPollOffersANewCodeAndAScannedCodeLogsIn) {
+    OpenWithQrCode();
+    KillTimer(dialog.GetHWND(), CLoginWnd::IDT_QR_COUNTDOWN);
+    Click(L"QRCodeOpt");
+    ASSERT_TRUE(standin::Script("web", "WeChat.Polling", Answer(R"({"success": false})")));
+    Tick(CLoginWnd::IDT_QR_COUNTDOWN);
+    ASSERT_TRUE(PumpUntil([this] { return Control(L"refreQRCodeBtn")->IsVisible(); }));
+    EXPECT_EQ(Text(L"QRLabel"), L"<c #fe4e55>登录出错,请重新获取二维码。</c>");
+    uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_qrFailed");
+    Tick(CLoginWnd::IDT_QR_COUNTDOWN);
+    EXPECT_EQ(Text(L"QRLabel"), Countdown(58)) << "the countdown goes on";
+
+    ASSERT_TRUE(standin::Script("web", "WeChat.Polling",
+                                Answer(R"({"success": true, "result": {"status": "success", "user_id": "U77"}})")));
+    uitest::Pump(300);
+    Tick(CLoginWnd::IDT_QR_COUNTDOWN);
+    UINT code = 99;
+    ASSERT_TRUE(Closed(code));
+    EXPECT_EQ(code, CLoginWnd::kLoggedIn);
+    EXPECT_EQ(User::GetInstance()->GetUid(), "U77");
+}
+
+TEST_F(LoginWindow, AQrPictureThatDidNotArriveOffersANewCode) {
+    Json::Value missing = standin::ParseJson(R"({"success": true, "guid": "G2"})");
+    missing["result"] = "http://" + standin::WebHost() + "/files/gone.png";
+    Json::Value answer;
+    answer["json"] = missing;
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetCode", answer));
+    Open();
+    ASSERT_TRUE(PumpUntil([this] { return Control(L"refreQRCodeBtn")->IsVisible(); }));
+    EXPECT_EQ(Text(L"QRLabel"), L"<c #fe4e55>登录出错,请重新获取二维码。</c>");
+    EXPECT_TRUE(Control(L"QRCodeCont")->GetBkImage().IsEmpty());
+}
+
+TEST_F(LoginWindow, PhoneNumbersAreCheckedBeforeAnythingIsSent) {
+    Open();
+    struct Case {
+        const wchar_t* phone;
+        const wchar_t* code;
+        const wchar_t* button;
+        const wchar_t* prompt;
+    } cases[] = {
+        {L"", L"1234", L"getVerifyBtn", L"请输入手机号。"},
+        {L"1380000000", L"1234", L"getVerifyBtn", L"手机号错误。"},
+        {L"12800000000", L"1234", L"getVerifyBtn", L"手机号错误。"},
+        {L"", L"1234", L"msgLoginBtn", L"请输入手机号。"},
+        {L"1380000000", L"1234", L"msgLoginBtn", L"手机号错误。"},
+        {L"12800000000", L"1234", L"msgLoginBtn", L"手机号错误。"},
+        {L"13800000000", L"", L"msgLoginBtn", L"请输入验证码。"},
+    };
+    for (const Case& c : cases) {
+        Control(L"phoneREdit")->SetText(c.phone);
+        Control(L"verifyREdit")->SetText(c.code);
+        Click(c.button);
+        EXPECT_EQ(Text(L"smsloginpromptlbl"), c.prompt) << Narrow(c.phone) << " " << Narrow(c.button);
+        EXPECT_TRUE(Control(c.button)->IsEnabled());
+    }
+    uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_smsPrompt");
+    uitest::Pump(300);
+    EXPECT_TRUE(Requests("getMsm").empty());
+    EXPECT_TRUE(Requests("checkCode").empty());
+
+    // Typing into either edit clears the prompt.
+    SendMessageW(Control(L"phoneREdit")->GetNativeWindow(), WM_CHAR, L'5', 0);
+    uitest::Pump(50);
+    EXPECT_EQ(Text(L"smsloginpromptlbl"), L"");
+}
+
+TEST_F(LoginWindow, ASentSmsCodeHoldsTheButtonForSixtySeconds) {
+    Open();
+    Control(L"phoneREdit")->SetText(L"13912345678");
+    Click(L"getVerifyBtn");
+    EXPECT_FALSE(Control(L"getVerifyBtn")->IsEnabled());
+    ASSERT_TRUE(PumpUntil([] { return Requests("getMsm").size() == 1; }));
+    EXPECT_NE(Requests("getMsm")[0].find("phone=13912345678"), std::string::npos);
+    uitest::Pump(300);  // the answer starts the wait
+    KillTimer(dialog.GetHWND(), CLoginWnd::IDT_SMS_RESEND);
+    for (int left = 59; left >= 1; --left) {
+        Tick(CLoginWnd::IDT_SMS_RESEND);
+        ASSERT_EQ(Text(L"getVerifyBtn"), L"重新发送(" + std::to_wstring(left) + L")");
+        ASSERT_FALSE(Control(L"getVerifyBtn")->IsEnabled());
+        if (left == 30) uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_smsWait");
+    }
+    Tick(CLoginWnd::IDT_SMS_RESEND);
+    EXPECT_EQ(Text(L"getVerifyBtn"), L"获取验证码");
+    EXPECT_TRUE(Control(L"getVerifyBtn")->IsEnabled());
+}
+
+TEST_F(LoginWindow, ARefusedOrLostSmsCodeRequestGivesTheButtonBack) {
+    Open();
+    Json::Value notJson;
+    notJson["body"] = "<html>502</html>";
+    struct Case {
+        Json::Value answer;
+        const wchar_t* prompt;
+    } cases[] = {
+        {Answer(R"({"success": true, "result": {"status": false, "error_msg": "发送次数过多"}})"), L"发送次数过多"},
+        {Answer(R"({"success": false, "result": {"status": true, "error_msg": ""}})"), L"获取验证失败,请重新操作"},
+        {Answer(R"({"success": true, "result": {"status": "yes"}})"), L"获取验证失败,请重新操作"},
+        {notJson, L"服务器异常"},
+    };
+    Control(L"phoneREdit")->SetText(L"13912345678");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(standin::Script("web", "Sms.getMsm", c.answer));
+        Click(L"getVerifyBtn");
+        ASSERT_TRUE(PumpUntil([this] { return Control(L"getVerifyBtn")->IsEnabled(); })) << Narrow(c.prompt);
+        EXPECT_EQ(Text(L"smsloginpromptlbl"), c.prompt);
+        EXPECT_EQ(Text(L"getVerifyBtn"), L"获取验证码");
+    }
+}
+
+TEST_F(LoginWindow, ASmsLoginStoresTheUserAndClosesWithZero) {
+    Open();
+    Control(L"phoneREdit")->SetText(L"13912345678");
+    Control(L"verifyREdit")->SetText(L"2468");
+    Click(L"msgLoginBtn");
+    UINT code = 99;
+    ASSERT_TRUE(Closed(code));
+    EXPECT_EQ(code, CLoginWnd::kLoggedIn);
+    EXPECT_EQ(User::GetInstance()->GetUid(), "U1");
+    const std::vector<std::string> logins = Requests("checkCode");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_NE(logins[0].find("code=2468"), std::string::npos);
+    EXPECT_NE(logins[0].find("phone=13912345678"), std::string::npos);
+}
+
+TEST_F(LoginWindow, ARefusedSmsLoginExplainsItselfOnlyOnTheSmsWay) {
+    Open();
+    Control(L"phoneREdit")->SetText(L"13912345678");
+    Control(L"verifyREdit")->SetText(L"2468");
+    struct Case {
+        const char* answer;
+        const wchar_t* prompt;
+    } cases[] = {
+        {R"({"success": true, "result": {"status": false, "error_msg": "验证码错误"}})", L"验证码错误"},
+        {R"({"success": false})", L"登录失败"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(standin::Script("web", "Sms.checkCode", Answer(c.answer)));
+        Click(L"msgLoginBtn");
+        ASSERT_TRUE(PumpUntil([this] { return Control(L"msgLoginBtn")->IsEnabled(); }));
+        EXPECT_EQ(Text(L"smsloginpromptlbl"), c.prompt);
+    }
+
+    // The user turned to the QR way before the answer came: no prompt, but the button is back.
+    Control(L"smsloginpromptlbl")->SetText(L"");
+    Json::Value late = Answer(R"({"success": true, "result": {"status": false, "error_msg": "验证码错误"}})");
+    late["delay"] = 0.5;
+    ASSERT_TRUE(standin::Script("web", "Sms.checkCode", late));
+    Click(L"msgLoginBtn");
+    EXPECT_FALSE(Control(L"msgLoginBtn")->IsEnabled());
+    Click(L"QRCodeOpt");
+    ASSERT_TRUE(PumpUntil([this] { return Control(L"msgLoginBtn")->IsEnabled(); }));
+    EXPECT_EQ(Text(L"smsloginpromptlbl"), L"");
+    EXPECT_TRUE(IsWindow(dialog.GetHWND()));
+}
+
+TEST_F(LoginWindow, TheCloseButtonGivesANonZeroCode) {
+    Open();
+    Click(L"closebtn");
+    UINT code = 0;
+    ASSERT_TRUE(Closed(code));
+    EXPECT_NE(code, CLoginWnd::kLoggedIn);
+}
+
+}  // namespace

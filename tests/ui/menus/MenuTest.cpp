@@ -1,0 +1,136 @@
+// The user and tray menus: where they open, which items they show, the code of each item, and
+// 0 when they lose the focus.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "MenuTipWnd.h"
+#include "TrayMenuWnd.h"
+#include "UiTestKit.h"
+#include "User.h"
+#include "WindowCatalogue.h"
+
+using namespace DuiLib;
+
+namespace {
+
+void SetLoggedIn(bool loggedIn) {
+    // Before any configuration the phone number is the login identity.
+    User::GetInstance()->SetValue("phone", loggedIn ? "13800000000" : "");
+    ASSERT_EQ(User::GetInstance()->IsNotLogged(), !loggedIn);
+}
+
+RECT WindowRect(HWND hwnd) {
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    return rc;
+}
+
+// Runs a menu; the script gets its window once it runs.
+UINT RunMenu(CWindowWnd& menu, const std::function<void(WindowImplBase&)>& script) {
+    uitest::ModalScript modal(script);
+    return menu.ShowModal();
+}
+
+// Takes the focus away from the menu, as a click on another window would.
+void ActivateAnotherWindow() {
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    SetForegroundWindow(other);
+    SetFocus(other);
+    uitest::Pump(200);
+    DestroyWindow(other);
+}
+
+class Menus : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(uitest::UsePackedSkin()); }
+};
+
+TEST_F(Menus, UserMenuOpensAtItsPointAndShowsLogoutOnlyToALoggedInUser) {
+    struct Case {
+        bool loggedIn;
+        bool alignRight;
+        LONG left, height;
+    } cases[] = {{true, false, 300, 224}, {false, false, 300, 192}, {true, true, 300 - 120, 224},
+                 {false, true, 300 - 120, 192}};
+    for (const Case& c : cases) {
+        SetLoggedIn(c.loggedIn);
+        CMenuTipWnd menu({300, 200}, c.alignRight);
+        ASSERT_NE(menu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
+        RECT shown = {};
+        bool logoutShown = !c.loggedIn;
+        UINT code = RunMenu(menu, [&](WindowImplBase& window) {
+            shown = WindowRect(window.GetHWND());
+            logoutShown = window.GetPaintManager().FindControl(L"btn5")->IsVisible();
+            if (!c.alignRight) uitest::SaveScreenshot(window.GetHWND(), c.loggedIn ? L"MenuWnd_loggedIn" : L"MenuWnd_loggedOut");
+            window.Close(CPopupMenuWnd::kNoChoice);
+        });
+        EXPECT_EQ(code, CPopupMenuWnd::kNoChoice);
+        EXPECT_EQ(shown.left, c.left) << c.loggedIn << c.alignRight;
+        EXPECT_EQ(shown.top, 200) << c.loggedIn << c.alignRight;
+        EXPECT_EQ(shown.right - shown.left, 120) << c.loggedIn << c.alignRight;
+        EXPECT_EQ(shown.bottom - shown.top, c.height) << c.loggedIn << c.alignRight;
+        EXPECT_EQ(logoutShown, c.loggedIn);
+    }
+}
+
+TEST_F(Menus, EachUserMenuItemGivesItsNumber) {
+    SetLoggedIn(true);
+    struct Item {
+        const wchar_t* button;
+        UINT code;
+    } items[] = {{L"btn6", kUserMenuSettings}, {L"btn2", kUserMenuFeedback}, {L"btn3", kUserMenuAbout},
+                 {L"btn4", kUserMenuUpdate},   {L"btn7", kUserMenuHistory},  {L"btn8", kUserMenuService},
+                 {L"btn5", kUserMenuLogout}};
+    for (const Item& item : items) {
+        CMenuTipWnd menu({200, 150}, false);
+        ASSERT_NE(menu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
+        EXPECT_EQ(RunMenu(menu, [&](WindowImplBase& window) {
+                      uitest::Click(window.GetPaintManager().FindControl(item.button));
+                  }),
+                  item.code);
+    }
+}
+
+TEST_F(Menus, TrayMenuOpensAboveThePointAndGivesItsItemsNumbers) {
+    struct Item {
+        const wchar_t* button;
+        UINT code;
+    } items[] = {{L"btn1", kTrayMenuFeedback}, {L"btn2", kTrayMenuAbout}, {L"btn3", kTrayMenuUpdate},
+                 {L"btn4", kTrayMenuExit}};
+    for (const Item& item : items) {
+        CTrayMenuWnd menu(500, 700);
+        ASSERT_NE(menu.Create(nullptr, nullptr, kTrayMenuWindow.style, kTrayMenuWindow.exStyle), nullptr);
+        RECT shown = {};
+        EXPECT_EQ(RunMenu(menu, [&](WindowImplBase& window) {
+                      shown = WindowRect(window.GetHWND());
+                      if (item.code == kTrayMenuFeedback) uitest::SaveScreenshot(window.GetHWND(), L"TrayMenuWnd");
+                      uitest::Click(window.GetPaintManager().FindControl(item.button));
+                  }),
+                  item.code);
+        EXPECT_EQ(shown.left, 500);
+        EXPECT_EQ(shown.bottom, 700);
+        EXPECT_EQ(shown.bottom - shown.top, 128);
+    }
+}
+
+TEST_F(Menus, LosingTheFocusClosesEitherMenuWithZero) {
+    SetLoggedIn(true);
+    CMenuTipWnd userMenu({100, 100}, false);
+    ASSERT_NE(userMenu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
+    EXPECT_EQ(RunMenu(userMenu, [](WindowImplBase&) { ActivateAnotherWindow(); }), CPopupMenuWnd::kNoChoice);
+
+    CTrayMenuWnd trayMenu(600, 600);
+    ASSERT_NE(trayMenu.Create(nullptr, nullptr, kTrayMenuWindow.style, kTrayMenuWindow.exStyle), nullptr);
+    bool focused = false;
+    EXPECT_EQ(RunMenu(trayMenu,
+                      [&](WindowImplBase& window) {
+                          focused = GetForegroundWindow() == window.GetHWND();
+                          ActivateAnotherWindow();
+                      }),
+              CPopupMenuWnd::kNoChoice);
+    EXPECT_TRUE(focused) << "the tray menu takes the focus when it opens";
+}
+
+}  // namespace

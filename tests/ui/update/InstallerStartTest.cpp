@@ -1,0 +1,117 @@
+// The end of the update road: only an installer whose signature is trusted is started; every
+// other download tells the user, opens the about page, and both roads end the process with 0.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HttpAction.h"
+#include "InstallerStart.h"
+#include "InstallerTrust.h"
+#include "MessageWnd.h"
+#include "TestEnv.h"
+#include "TextConvert.h"
+#include "UiTestKit.h"
+#include "UpdateTestSupport.h"
+
+using namespace DuiLib;
+
+namespace {
+
+using updatetest::RecordedEnding;
+using updatetest::WaitForFile;
+
+// A private copy of one of the installers beside the test program, optionally changed.
+std::wstring CopyInstaller(const wchar_t* name, const std::wstring& copyName, void (*change)(std::string&) = nullptr) {
+    std::string bytes = updatetest::ProgramFileBytes(name);
+    EXPECT_FALSE(bytes.empty()) << "missing installer";
+    if (change) change(bytes);
+    const std::wstring path = testenv::WorkDir() + L"\\" + copyName;
+    EXPECT_TRUE(uitest::WriteBytes(path, bytes));
+    return path;
+}
+
+class InstallerStart : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(updatetest::TrustTestRoot()); }
+    void SetUp() override { ASSERT_TRUE(uitest::UsePackedSkin()); }
+    RecordedEnding ending;
+};
+
+TEST_F(InstallerStart, OnlyAnIntactInstallerOfATrustedPublisherPasses) {
+    struct Case {
+        const char* what;
+        std::wstring path;
+        bool trusted;
+    } cases[] = {
+        {"signed by the trusted test publisher", CopyInstaller(L"update_installer_signed.exe", L"a.exe"), true},
+        {"unsigned", CopyInstaller(L"update_installer_standin.exe", L"b.exe"), false},
+        {"signed by a publisher of an untrusted root", CopyInstaller(L"update_installer_untrusted.exe", L"c.exe"),
+         false},
+        {"signed, then one byte of its code changed",
+         CopyInstaller(L"update_installer_signed.exe", L"d.exe", [](std::string& b) { b[0x400] ^= 0x5A; }), false},
+        {"signed, then cut short",
+         CopyInstaller(L"update_installer_signed.exe", L"e.exe", [](std::string& b) { b.resize(b.size() / 2); }),
+         false},
+        {"an HTML error page",
+         CopyInstaller(L"update_installer_signed.exe", L"f.exe", [](std::string& b) { b = "<html>404</html>"; }),
+         false},
+        {"empty", CopyInstaller(L"update_installer_signed.exe", L"g.exe", [](std::string& b) { b.clear(); }), false},
+        {"missing", testenv::WorkDir() + L"\\missing.exe", false},
+        {"no path", L"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsTrustedInstaller(c.path), c.trusted) << c.what;
+}
+
+TEST_F(InstallerStart, ATrustedInstallerIsStartedAndTheProcessEndsWithZero) {
+    const std::wstring installer = CopyInstaller(L"update_installer_signed.exe", L"setup_trusted.exe");
+    uitest::ModalScript noQuestion([](WindowImplBase& window) { window.Close(99); });
+    const auto* path = new std::string(WideToAnsi(installer));
+    OnUpdateDownloaded(nullptr, reinterpret_cast<WPARAM>(path), 2);
+    delete path;
+    EXPECT_TRUE(WaitForFile(installer + L".ran", 10000)) << "the installer did not run";
+    EXPECT_EQ(noQuestion.Runs(), 0);
+    EXPECT_TRUE(RecordedEnding::pages.empty());
+    EXPECT_EQ(RecordedEnding::exits, std::vector<UINT>{0});
+}
+
+TEST_F(InstallerStart, AnyOtherDownloadTellsTheUserOpensTheAboutPageAndEndsWithZero) {
+    struct Case {
+        const char* what;
+        std::wstring path;
+    } cases[] = {
+        {"unsigned", CopyInstaller(L"update_installer_standin.exe", L"setup_unsigned.exe")},
+        {"altered", CopyInstaller(L"update_installer_signed.exe", L"setup_altered.exe",
+                                  [](std::string& b) { b[0x400] ^= 0x5A; })},
+        {"failed download", L""},
+    };
+    for (const Case& c : cases) {
+        RecordedEnding::exits.clear();
+        RecordedEnding::pages.clear();
+        std::wstring title, content;
+        bool leftShown = false, rightShown = true;
+        uitest::ModalScript answer([&](WindowImplBase& window) {
+            CPaintManagerUI& manager = window.GetPaintManager();
+            title = manager.FindControl(L"titleLab")->GetText().Str();
+            content = manager.FindControl(L"contentlbl")->GetText().Str();
+            leftShown = manager.FindControl(L"leftbtn")->IsVisible();
+            rightShown = manager.FindControl(L"rightbtn")->IsVisible();
+            uitest::SaveScreenshot(window.GetHWND(), L"InstallerStartFailed");
+            uitest::Click(manager.FindControl(L"leftbtn"));
+        });
+        const auto* path = new std::string(WideToAnsi(c.path));
+        OnUpdateDownloaded(nullptr, reinterpret_cast<WPARAM>(path), 2);
+        delete path;
+        EXPECT_EQ(answer.Runs(), 1) << c.what;
+        EXPECT_EQ(title, L"更新出现新错误") << c.what;
+        EXPECT_EQ(content, L"请点击确定到官网下载最新版") << c.what;
+        EXPECT_TRUE(leftShown && !rightShown) << c.what;
+        EXPECT_EQ(RecordedEnding::pages, std::vector<std::string>{HttpAction::GetInstance().BuildGotoUrl("about")}) << c.what;
+        EXPECT_EQ(RecordedEnding::exits, std::vector<UINT>{0}) << c.what;
+        if (!c.path.empty()) {
+            EXPECT_FALSE(WaitForFile(c.path + L".ran", 1500)) << c.what << ": it was started";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "SetAttrWnd.h"
+
+#include <mutex>
+
+#include "FileDialogs.h"
+#include "RecogCtrl.h"
+#include "ControlLookup.h"
+#include "WindowCatalogue.h"
+
+using namespace DuiLib;
+
+namespace {
+
+bool IsSelected(const COptionUI* option) { return option && option->IsSelected(); }
+
+void Select(COptionUI* option) {
+    if (option) option->Selected(true);
+}
+
+}  // namespace
+
+CSetAttrWnd::CSetAttrWnd(FolderPicker picker)
+    : CXMLWnd(kSettingsWindow.layout), pickFolder(picker ? std::move(picker) : FolderPicker(BrowseForFolder)) {}
+
+CSetAttrWnd::~CSetAttrWnd() = default;
+
+void CSetAttrWnd::InitWindow() {
+    CenterWindow();
+    docOption = FindControlAs<COptionUI>(m_PaintManager, L"DOCOpt", L"Option");
+    docxOption = FindControlAs<COptionUI>(m_PaintManager, L"DOCXOpt", L"Option");
+    txtOption = FindControlAs<COptionUI>(m_PaintManager, L"TXTOpt", L"Option");
+    defaultPathOption = FindControlAs<COptionUI>(m_PaintManager, L"normalPathOpt", L"Option");
+    userPathOption = FindControlAs<COptionUI>(m_PaintManager, L"userPathOpt", L"Option");
+    pathLabel = m_PaintManager.FindControl(L"savePathLab");
+    pathButton = m_PaintManager.FindControl(L"pathSeleBtn");
+
+    std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
+    bool useDefault;
+    std::wstring folder;
+    int outType;
+    {
+        std::lock_guard<std::recursive_mutex> hold(job->mutex);
+        useDefault = job->isDefaultSaveDir;
+        folder = job->saveDir;
+        outType = job->outType;
+    }
+    Select(useDefault ? defaultPathOption : userPathOption);
+    if (pathLabel) {
+        pathLabel->SetText(folder.c_str());
+        pathLabel->SetToolTip(folder.c_str());
+    }
+    if (outType == 0) {
+        Select(txtOption);
+    } else if (outType == 1) {
+        Select(docOption);
+    } else if (outType == 2) {
+        Select(docxOption);
+    } else {
+        // An unknown type is shown as no choice at all.
+        for (COptionUI* option : {docOption, docxOption, txtOption})
+            if (option) option->Selected(false);
+    }
+}
+
+void CSetAttrWnd::Notify(TNotifyUI& msg) {
+    if (msg.sType == L"click" && msg.pSender) {
+        if (msg.pSender == pathButton) {
+            const std::wstring folder = pickFolder(m_hwnd);
+            if (!folder.empty() && pathLabel) {
+                pathLabel->SetText(folder.c_str());
+                pathLabel->SetToolTip(folder.c_str());
+            }
+            return;
+        }
+        if (msg.pSender->GetName() == L"Okbtn") {
+            Store();
+            return Close(kStored);
+        }
+    }
+    CXMLWnd::Notify(msg);
+}
+
+void CSetAttrWnd::Store() {
+    std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
+    if (IsSelected(defaultPathOption))
+        job->SetSaveDir(true, std::wstring());
+    else
+        job->SetSaveDir(false, pathLabel ? pathLabel->GetText().Str() : std::wstring());
+    const int type = IsSelected(txtOption) ? 0 : IsSelected(docxOption) ? 2 : 1;
+    job->SetOutType(type);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The tip dialog: a text, an optional "不再提示" option, and "关闭" alone or "取消" and "继续".
+#include "XMLWnd.h"
+
+// What ShowModal returns.
+enum TipResult : int {
+    kTipClosed = 0,   // the title bar's close button
+    kTipButton1 = 1,  // "取消" (two-button form only)
+    kTipButton2 = 2,  // "关闭" or "继续"
+};
+
+class CTipWnd : public CXMLWnd {
+public:
+    explicit CTipWnd(bool twoButtons);
+    ~CTipWnd() override;
+
+    // After Create.
+    void SetTip(LPCTSTR text);
+    // After Create: shows the "不再提示" option, unselected.
+    void ShowNoMoreOption();
+    // Whether "不再提示" is ticked; valid until the object goes out of scope, also after
+    // ShowModal has returned.
+    bool IsNoMoreSelected() const;
+
+protected:
+    void InitWindow() override;
+    void Notify(DuiLib::TNotifyUI& msg) override;
+
+private:
+    const bool twoButtons;
+    DuiLib::CControlUI* tipLabel = nullptr;
+    DuiLib::COptionUI* noMoreOption = nullptr;
+    DuiLib::CControlUI* button1 = nullptr;
+    DuiLib::CControlUI* button2 = nullptr;
+};

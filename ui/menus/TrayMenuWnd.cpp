@@ -1,0 +1,20 @@
+#include "TrayMenuWnd.h"
+
+#include "WindowCatalogue.h"
+
+using namespace DuiLib;
+
+CTrayMenuWnd::CTrayMenuWnd(int anchorX, int anchorY)
+    : CPopupMenuWnd(kTrayMenuWindow.layout, L"1234"), anchorX(anchorX), anchorY(anchorY) {}
+
+CTrayMenuWnd::~CTrayMenuWnd() = default;
+
+void CTrayMenuWnd::InitWindow() {
+    RemoveMaximizeAndSizing();
+    CDuiRect window;
+    GetWindowRect(m_hwnd, &window);
+    SetWindowPos(m_hwnd, nullptr, anchorX, anchorY - window.GetHeight(), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // With the focus on the menu, a click anywhere else closes it.
+    SetForegroundWindow(m_hwnd);
+}

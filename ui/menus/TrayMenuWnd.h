@@ -1,0 +1,25 @@
+#pragma once
+// The tray icon's menu, opening above the cursor.
+#include "PopupMenuWnd.h"
+
+// The items of the tray menu: what ShowModal returns for each ("btn<n>" of the layout).
+enum TrayMenuItem : int {
+    kTrayMenuFeedback = 1,  // "问题反馈"
+    kTrayMenuAbout = 2,     // "关于我们"
+    kTrayMenuUpdate = 3,    // "更新软件"
+    kTrayMenuExit = 4,      // "退出程序"
+};
+
+class CTrayMenuWnd : public CPopupMenuWnd {
+public:
+    // The menu's bottom-left corner goes to this screen point.
+    CTrayMenuWnd(int anchorX, int anchorY);
+    ~CTrayMenuWnd() override;
+
+protected:
+    void InitWindow() override;
+
+private:
+    const int anchorX;
+    const int anchorY;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Starting the downloaded installer: the end of the program's update road.
+#include <windows.h>
+
+#include <string>
+
+// WM_DOWNLOAD_DONE of the update dialog, with the main window as parent: starts the installer
+// elevated when its signature is trusted, otherwise tells the user and opens the about page;
+// either way the process ends with exit code 0. wParam: address of the std::string path
+// (empty when the download failed).
+void OnUpdateDownloaded(HWND parent, WPARAM wParam, LPARAM lParam);
+
+// How that road ends the process and opens the browser; tests replace them.
+struct InstallerStartHooks {
+    void (*exitProcess)(UINT code);
+    void (*openInBrowser)(const std::string& url);
+};
+InstallerStartHooks& GetInstallerStartHooks();
