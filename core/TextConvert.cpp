@@ -83,6 +83,16 @@ std::string Utf8ToAnsi(const std::string& text) {
     return out;
 }
 
+std::wstring ToCrLf(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size() + text.size() / 16);
+    for (wchar_t c : text) {
+        if (c == L'\n') out += L'\r';
+        out += c;
+    }
+    return out;
+}
+
 std::wstring Int64ToWString(std::int64_t value) {
     // Own digits: the C runtime's "%lld" is not dependable on every Windows.
     std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);

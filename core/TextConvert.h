@@ -16,6 +16,9 @@ std::wstring AnsiToWide(const std::string& text);
 std::string AnsiToUtf8(const std::string& text);
 std::string Utf8ToAnsi(const std::string& text);
 
+// Every "\n" preceded by "\r", as text-mode files and native edit controls want it.
+std::wstring ToCrLf(const std::wstring& text);
+
 std::wstring Int64ToWString(std::int64_t value);
 // Decimal as a stream would read it: leading blanks, a sign, digits; clamped to int's range.
 int StringToInt(const std::string& text);

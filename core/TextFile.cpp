@@ -9,12 +9,7 @@
 #include "UniqueHandle.h"
 
 std::string EncodeTextFile(const std::wstring& text) {
-    std::wstring crlf;
-    crlf.reserve(text.size() + text.size() / 16);
-    for (wchar_t c : text) {
-        if (c == L'\n') crlf += L'\r';
-        crlf += c;
-    }
+    const std::wstring crlf = ToCrLf(text);
     std::string bytes;
     if (WideToSystemAnsi(crlf, bytes)) return bytes;
     return "\xEF\xBB\xBF" + WideToUtf8(crlf);

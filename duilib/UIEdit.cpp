@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "GdiHandles.h"
+#include "TextConvert.h"
 #include "UIManager.h"
 #include "UINative.h"
 #include "UIRender.h"
@@ -35,7 +37,7 @@ void CEditUI::SetText(LPCTSTR text) {
     if (m_hwnd) {
         // Only the user's typing is a "textchanged".
         m_settingText = true;
-        SetWindowTextW(m_hwnd, util::ToCrLf(m_text.Str()).c_str());
+        SetWindowTextW(m_hwnd, ToCrLf(m_text.Str()).c_str());
         m_settingText = false;
     }
     Invalidate();
@@ -139,13 +141,12 @@ LRESULT CALLBACK CEditUI::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     if (msg == WM_PAINT && self && !self->m_prompt.IsEmpty() && GetWindowTextLengthW(hwnd) == 0 &&
         GetFocus() != hwnd) {
         // The hint shows in grey while the box is empty and has no caret.
-        HDC hdc = GetDC(hwnd);
+        WindowDc dc(hwnd);
         RECT rc;
         GetClientRect(hwnd, &rc);
         rc.left += 2;
-        CRenderEngine::DrawText(hdc, self->m_manager, rc, self->m_prompt, 0xFFA7A7A7, self->m_font,
+        CRenderEngine::DrawText(dc.get(), self->m_manager, rc, self->m_prompt, 0xFFA7A7A7, self->m_font,
                                 self->m_multiLine ? DT_LEFT | DT_TOP | DT_WORDBREAK : DT_LEFT | DT_TOP | DT_SINGLELINE);
-        ReleaseDC(hwnd, hdc);
     }
     return result;
 }

@@ -9,12 +9,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "GdiHandles.h"
 #include "UIButton.h"
 #include "UIContainer.h"
 #include "UIControl.h"
 #include "UIRender.h"
 #include "UIUtil.h"
 #include "UIZip.h"
+#include "UniqueHandle.h"
 
 namespace DuiLib {
 namespace {
@@ -68,19 +70,15 @@ std::map<HWND, CPaintManagerUI*>& Managers() {
 }
 
 bool ReadDiskFile(const std::wstring& path, std::string& bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
     LARGE_INTEGER size;
-    bool ok = GetFileSizeEx(file, &size) && size.QuadPart < 0x40000000;
-    if (ok) {
-        bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
-        DWORD read = 0;
-        ok = bytes.empty() || (ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                               read == bytes.size());
-    }
-    CloseHandle(file);
-    return ok;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart >= 0x40000000) return false;
+    bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    return bytes.empty() || (ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                             read == bytes.size());
 }
 
 void FreeImage(TImageInfo& info) {
@@ -151,10 +149,9 @@ bool FontFaceInstalled(const std::wstring& face) {
     LOGFONTW query = {};
     query.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(query.lfFaceName, face.c_str(), LF_FACESIZE);
-    HDC hdc = GetDC(nullptr);
+    WindowDc screen(nullptr);
     bool found = false;
-    EnumFontFamiliesExW(hdc, &query, &NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, hdc);
+    EnumFontFamiliesExW(screen.get(), &query, &NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
@@ -197,13 +194,8 @@ std::vector<CControlUI*> Ancestry(CControlUI* control) {
 
 struct CPaintManagerUI::FontEntry {
     TFontInfo info;
-    HFONT variants[4] = {nullptr, nullptr, nullptr, nullptr};
+    UniqueFont variants[4];
     int height = 0;
-    ~FontEntry() {
-        for (HFONT font : variants) {
-            if (font) DeleteObject(font);
-        }
-    }
 };
 
 CPaintManagerUI::CPaintManagerUI() { StartGdiplus(); }
@@ -399,9 +391,9 @@ HFONT CPaintManagerUI::GetFont(int id, bool bold, bool underline) {
         logFont.lfCharSet = DEFAULT_CHARSET;
         logFont.lfQuality = CLEARTYPE_QUALITY;
         lstrcpynW(logFont.lfFaceName, InstalledFace(entry.info.face).c_str(), LF_FACESIZE);
-        entry.variants[variant] = CreateFontIndirectW(&logFont);
+        entry.variants[variant].reset(CreateFontIndirectW(&logFont));
     }
-    return entry.variants[variant];
+    return entry.variants[variant].get();
 }
 
 int CPaintManagerUI::GetFontHeight(int id) {
@@ -409,12 +401,12 @@ int CPaintManagerUI::GetFontHeight(int id) {
     auto found = m_fonts.find(id);
     FontEntry* entry = found != m_fonts.end() ? found->second.get() : nullptr;
     if (entry && entry->height) return entry->height;
-    HDC hdc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(hdc, font);
     TEXTMETRICW metrics = {};
-    GetTextMetricsW(hdc, &metrics);
-    SelectObject(hdc, old);
-    ReleaseDC(nullptr, hdc);
+    {
+        WindowDc screen(nullptr);
+        SelectedObject selected(screen.get(), font);
+        GetTextMetricsW(screen.get(), &metrics);
+    }
     if (entry) entry->height = metrics.tmHeight;
     return metrics.tmHeight;
 }
@@ -483,18 +475,15 @@ void CPaintManagerUI::Paint() {
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        HDC memory = CreateCompatibleDC(hdc);
-        HBITMAP bitmap = CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        UniqueDc memory(CreateCompatibleDC(hdc));
+        UniqueBitmap bitmap(CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (memory && bitmap) {
-            HGDIOBJ old = SelectObject(memory, bitmap);
-            CRenderEngine::DrawColor(memory, ps.rcPaint, 0xFFFFFFFF);
-            m_root->DoPaint(memory, ps.rcPaint);
+            SelectedObject selected(memory.get(), bitmap.get());
+            CRenderEngine::DrawColor(memory.get(), ps.rcPaint, 0xFFFFFFFF);
+            m_root->DoPaint(memory.get(), ps.rcPaint);
             BitBlt(hdc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                   ps.rcPaint.bottom - ps.rcPaint.top, memory, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-            SelectObject(memory, old);
+                   ps.rcPaint.bottom - ps.rcPaint.top, memory.get(), ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
         }
-        if (bitmap) DeleteObject(bitmap);
-        if (memory) DeleteDC(memory);
     }
     EndPaint(m_hwnd, &ps);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GdiHandles.h"
 #include "UIManager.h"
 #include "UIUtil.h"
 
@@ -218,9 +219,10 @@ void CRenderEngine::DrawImage(HDC hdc, HBITMAP bitmap, const RECT& rcDest, const
     if (!hdc || !bitmap) return;
     RECT clip;
     if (!util::Intersect(clip, rcDest, rcPaint)) return;
-    HDC source = CreateCompatibleDC(hdc);
-    if (!source) return;
-    HGDIOBJ old = SelectObject(source, bitmap);
+    UniqueDc sourceDc(CreateCompatibleDC(hdc));
+    if (!sourceDc) return;
+    HDC source = sourceDc.get();
+    SelectedObject selected(source, bitmap);
     int saved = SaveDC(hdc);
     IntersectClipRect(hdc, clip.left, clip.top, clip.right, clip.bottom);
     const int dw = rcDest.right - rcDest.left, dh = rcDest.bottom - rcDest.top;
@@ -235,8 +237,6 @@ void CRenderEngine::DrawImage(HDC hdc, HBITMAP bitmap, const RECT& rcDest, const
                    SRCCOPY);
     }
     RestoreDC(hdc, saved);
-    SelectObject(source, old);
-    DeleteDC(source);
 }
 
 void CRenderEngine::DrawColor(HDC hdc, const RECT& rc, DWORD argb) {

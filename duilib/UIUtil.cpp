@@ -54,15 +54,6 @@ bool IsAbsolutePath(const std::wstring& name) {
     return (name.size() > 2 && name[1] == L':') || name.compare(0, 2, L"\\\\") == 0;
 }
 
-std::wstring ToCrLf(const std::wstring& text) {
-    std::wstring out;
-    out.reserve(text.size() + text.size() / 16);
-    for (wchar_t c : text) {
-        if (c == L'\n') out += L'\r';
-        out += c;
-    }
-    return out;
-}
 
 std::wstring FromCrLf(const std::wstring& text) {
     std::wstring out;

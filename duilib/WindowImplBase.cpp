@@ -1,5 +1,6 @@
 #include "WindowImplBase.h"
 
+#include "GdiHandles.h"
 #include "UIControl.h"
 #include "UIDlgBuilder.h"
 
@@ -99,10 +100,10 @@ void WindowImplBase::OnSize(WPARAM kind) {
     if (corner.cx > 0 && kind != SIZE_MINIMIZED) {
         RECT window;
         GetWindowRect(m_hwnd, &window);
-        HRGN region = CreateRoundRectRgn(0, 0, window.right - window.left + 1, window.bottom - window.top + 1,
-                                         corner.cx, corner.cy);
-        // The window owns the region from here on.
-        if (region && !SetWindowRgn(m_hwnd, region, TRUE)) DeleteObject(region);
+        UniqueRegion region(CreateRoundRectRgn(0, 0, window.right - window.left + 1,
+                                               window.bottom - window.top + 1, corner.cx, corner.cy));
+        // Once set, the region belongs to the window.
+        if (region && SetWindowRgn(m_hwnd, region.get(), TRUE)) region.release();
     }
     if (kind != SIZE_MAXIMIZED && kind != SIZE_RESTORED) return;
     CControlUI* maxButton = m_PaintManager.FindControl(L"maxbtn");

@@ -4,10 +4,10 @@
 #include <ctime>
 #include <memory>
 #include <thread>
-#include <type_traits>
 
 #include "BaiduOCR.h"
 #include "FileSystem.h"
+#include "GdiHandles.h"
 #include "HttpAction.h"
 #include "PageFolderName.h"
 #include "PdfFile.h"
@@ -24,11 +24,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 constexpr int kIdCardKind = 4;
 constexpr int kCredentialWaits = 5;
 constexpr DWORD kCredentialWaitMs = 1000;
-
-struct DcDeleter {
-    void operator()(HDC dc) const { DeleteDC(dc); }
-};
-using DisplayDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
 
 bool HasAppId(CRecogCtrl& job) {
     Lock lock(job.mutex);
@@ -170,7 +165,7 @@ void CRecogCtrl::RecognizeFiles() {
         pageFolderNames.push_back(name);
         const std::wstring pageDir = runFolder + L"\\" + name;
         CreateDirectoryW(pageDir.c_str(), nullptr);
-        DisplayDc dc(CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr));
+        UniqueDc dc(CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr));
         RecognizePdf(index, pageDir, dc.get());
     }
 }

@@ -1,5 +1,6 @@
 #include "PdfDocument.h"
 
+#include "GdiHandles.h"
 #include "TextConvert.h"
 
 CPdfPage::CPdfPage(pdf_adapter_document* document) : document_(document) {}
@@ -72,7 +73,7 @@ int CPdfDocument::CountPages() const { return document_ ? pdf_adapter_count_page
 bool CPdfDocument::CreateBitmap(HDC dc, HBITMAP& bitmap) const {
     bitmap = nullptr;
     if (!page_ || !page_->samples()) return false;
-    HBITMAP made = CreateCompatibleBitmap(dc, page_->width(), page_->height());
+    UniqueBitmap made(CreateCompatibleBitmap(dc, page_->width(), page_->height()));
     if (!made) return false;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -83,10 +84,8 @@ bool CPdfDocument::CreateBitmap(HDC dc, HBITMAP& bitmap) const {
     info.bmiHeader.biCompression = BI_RGB;
     info.bmiHeader.biXPelsPerMeter = 2834;  // 72 dpi
     info.bmiHeader.biYPelsPerMeter = 2834;
-    if (SetDIBits(dc, made, 0, static_cast<UINT>(page_->height()), page_->samples(), &info, DIB_RGB_COLORS) == 0) {
-        DeleteObject(made);
+    if (SetDIBits(dc, made.get(), 0, static_cast<UINT>(page_->height()), page_->samples(), &info, DIB_RGB_COLORS) == 0)
         return false;
-    }
-    bitmap = made;
+    bitmap = made.release();
     return true;
 }

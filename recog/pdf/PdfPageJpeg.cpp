@@ -1,8 +1,8 @@
 #include "PdfPageJpeg.h"
 
 #include <memory>
-#include <type_traits>
 
+#include "GdiHandles.h"
 #include "GdiPlusFlat.h"
 #include "JpegEncoder.h"
 #include "PdfFile.h"
@@ -10,24 +10,19 @@
 
 namespace {
 
-struct GdiObjectDeleter {
-    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-};
-using BitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
-
 struct GdiPlusImageDeleter {
     void operator()(Gdiplus::GpBitmap* image) const { Gdiplus::DllExports::GdipDisposeImage(image); }
 };
 using GdiPlusBitmap = std::unique_ptr<Gdiplus::GpBitmap, GdiPlusImageDeleter>;
 
 // The page drawn into a display-compatible bitmap; the page's own pixels are released at once.
-BitmapHandle DrawPageBitmap(CPdfDocument& document, int pageIndex, HDC dc) {
+UniqueBitmap DrawPageBitmap(CPdfDocument& document, int pageIndex, HDC dc) {
     CPdfPage* page = document.page();
     if (!page) return nullptr;
     HBITMAP bitmap = nullptr;
     bool drawn = page->Load(pageIndex, 1.0f, 1.0f, 0.0f) && page->Render() && document.CreateBitmap(dc, bitmap);
     page->Release();
-    return drawn ? BitmapHandle(bitmap) : nullptr;
+    return drawn ? UniqueBitmap(bitmap) : nullptr;
 }
 
 }  // namespace
@@ -57,7 +52,7 @@ std::wstring PdfPagePicturePath(const std::wstring& pageFolder, int pageNumber) 
 
 bool RenderPdfPageToJpeg(CPdfDocument& document, int pageIndex, HDC dc, const CLSID& jpegEncoder,
                          const std::wstring& picturePath) {
-    BitmapHandle bitmap = DrawPageBitmap(document, pageIndex, dc);
+    UniqueBitmap bitmap = DrawPageBitmap(document, pageIndex, dc);
     if (!bitmap) return false;
     Gdiplus::GpBitmap* made = nullptr;
     if (Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(bitmap.get(), nullptr, &made) != Gdiplus::Ok || !made) {

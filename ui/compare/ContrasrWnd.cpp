@@ -55,8 +55,12 @@ void CContrasrWnd::InitWindow() {
         m_pageIndex = 0;
         if (ShowJoinedCard()) LoadImage(m_joinedCardPath);
         if (m_nextBtn) m_nextBtn->SetVisible(false);
-        std::lock_guard<std::recursive_mutex> lock(job->mutex);
-        if (m_recoTxt) m_recoTxt->SetText(job->texts.empty() ? L"" : job->texts.front().c_str());
+        std::wstring text;
+        {
+            std::lock_guard<std::recursive_mutex> lock(job->mutex);
+            if (!job->texts.empty()) text = job->texts.front();
+        }
+        if (m_recoTxt) m_recoTxt->SetText(text.c_str());
     } else {
         m_pageIndex = -1;
         ShowPage(true);

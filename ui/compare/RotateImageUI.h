@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "GdiObjects.h"
+#include "GdiHandles.h"
 
 class CRotateImageUI : public DuiLib::CControlUI {
 public:

@@ -53,7 +53,7 @@ FontFamily LabelFontFamily() {
 void CScreenshotWnd::CaptureDesktop() {
     m_clean.Release();
     m_dimmed.Release();
-    WindowDC desktop(GetDesktopWindow());
+    WindowDc desktop(GetDesktopWindow());
     m_clean = MemoryCanvas(desktop.get(), m_width, m_height);
     m_dimmed = MemoryCanvas(desktop.get(), m_width, m_height);
     if (!m_clean.Valid() || !m_dimmed.Valid()) return;
@@ -83,12 +83,12 @@ void CScreenshotWnd::OnPaint() {
 void CScreenshotWnd::DrawSelection(HDC dc) {
     const RECT& selection = *m_selection;
     LOGPEN style = {PS_SOLID, POINT{2, 0}, m_frameColor};
-    UniquePen pen(CreatePenIndirect(&style));
+    UniqueGdiObject<HPEN> pen(CreatePenIndirect(&style));
     // The chosen part shows undimmed.
     BitBlt(dc, selection.left, selection.top, selection.right - selection.left, selection.bottom - selection.top,
            m_clean.dc(), selection.left, selection.top, SRCCOPY);
-    ScopedSelect brush(dc, GetStockObject(NULL_BRUSH));
-    ScopedSelect framePen(dc, pen.get());
+    SelectedObject brush(dc, GetStockObject(NULL_BRUSH));
+    SelectedObject framePen(dc, pen.get());
     Rectangle(dc, selection.left, selection.top, selection.right, selection.bottom);
 }
 

@@ -49,7 +49,7 @@ CScreenshotWnd::CScreenshotWnd() {
     m_width = m_desktopRect.right - m_desktopRect.left;
     m_height = m_desktopRect.bottom - m_desktopRect.top;
     if (m_width < 1 || m_height < 1) {
-        WindowDC desktop(GetDesktopWindow());
+        WindowDc desktop(GetDesktopWindow());
         if (m_width < 1) {
             m_width = GetDeviceCaps(desktop.get(), HORZRES);
             m_desktopRect.left = 0;

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "GdiObjects.h"
+#include "MemoryCanvas.h"
 
 class CScreenshotWnd {
 public:

@@ -309,7 +309,7 @@ TEST_F(CompareWindowTest, AnIdCardShowsBothSidesAsOnePictureThatIsDeletedOnClose
     Run([&](CContrasrWnd& window) {
         joined = window.GetJoinedCardPath();
         ASSERT_FALSE(joined.empty());
-        EXPECT_NE(GetFileAttributesW(joined.c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_TRUE(testfiles::FileExists(joined));
         unsigned width = 0, height = 0;
         EXPECT_TRUE(testpictures::PictureSize(joined, width, height));
         EXPECT_EQ(width, 320u);
@@ -331,7 +331,7 @@ TEST_F(CompareWindowTest, AnIdCardShowsBothSidesAsOnePictureThatIsDeletedOnClose
         TypeAtStart(window, L"核对：");
         Press(window, L"closebtn");
     });
-    EXPECT_EQ(GetFileAttributesW(joined.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(testfiles::FileExists(joined));
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"核对：姓名：张三\n住址：某地\n"}));
 }
 

@@ -7,6 +7,7 @@
 #include "GdiplusHandles.h"
 #include "RotateImageUI.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 #include "TestPictures.h"
 
 using testpictures::PictureKind;
@@ -99,11 +100,7 @@ TEST_F(RotateImageTest, ALargePictureIsCappedAt9000OnItsLongerSide) {
 TEST_F(RotateImageTest, AFileThatCannotBeReadGivesNoBitmap) {
     EXPECT_EQ(MakeRotatedBitmap(work + L"\\missing.png", 0), nullptr);
     const std::wstring text = work + L"\\notapicture.png";
-    HANDLE file = CreateFileW(text.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, "hello", 5, &written, nullptr);
-    CloseHandle(file);
+    ASSERT_TRUE(testfiles::WriteBytes(text, "hello"));
     EXPECT_EQ(MakeRotatedBitmap(text, 0), nullptr);
 }
 
