@@ -122,6 +122,22 @@ protected:
         return EqualRect(&a, &b) != FALSE;
     }
     CContainerUI* History() { return static_cast<CContainerUI*>(Control(L"fileList")); }
+    // Opens the user menu with a click on the button and chooses an item; the menu's screen
+    // rectangle, with the main window's and the button's rectangles.
+    RECT ChooseFromMenu(const wchar_t* buttonName, UINT item, RECT& main, RECT& button) {
+        RECT menuRect = {};
+        {
+            uitest::ModalScript script([&](WindowImplBase& menu) {
+                GetWindowRect(menu.GetHWND(), &menuRect);
+                menu.Close(item);
+            });
+            uitest::Click(Control(buttonName));
+            uitest::Pump(300);
+        }
+        GetWindowRect(window->GetHWND(), &main);
+        button = Control(buttonName)->GetPos();
+        return menuRect;
+    }
 
     std::unique_ptr<CMainWnd> window;
 };
@@ -383,18 +399,8 @@ TEST_F(MainWindowTest, UserAndTrayMenus) {
             std::lock_guard<std::recursive_mutex> guard(job->mutex);
             job->subMode = subMode;
         }
-        RECT menuRect = {};
-        {
-            uitest::ModalScript script([&](WindowImplBase& menu) {
-                GetWindowRect(menu.GetHWND(), &menuRect);
-                menu.Close(7);
-            });
-            uitest::Click(Control(L"menuBtn"));
-            uitest::Pump(300);
-        }
-        RECT main;
-        GetWindowRect(window->GetHWND(), &main);
-        const RECT button = Control(L"menuBtn")->GetPos();
+        RECT main, button;
+        const RECT menuRect = ChooseFromMenu(L"menuBtn", 7, main, button);
         EXPECT_EQ(menuRect.right, main.left + 1 + button.right) << "the menu ends at the button's right edge";
         EXPECT_EQ(menuRect.top, main.top + 1 + button.bottom);
         EXPECT_EQ(Tab(L"mainTab")->GetCurSel(), subMode == 1 ? 0 : 3);
@@ -729,18 +735,8 @@ TEST_F(MainWindowTest, AccountButtonsOpenTheLoginOrTheUserMenu) {
     info["phone"] = "13800000007";
     user->SetUserInfo(info);
     window->UpdateLoginUi(true);
-    RECT menuRect = {};
-    {
-        uitest::ModalScript script([&](WindowImplBase& menu) {
-            GetWindowRect(menu.GetHWND(), &menuRect);
-            menu.Close(5);
-        });
-        uitest::Click(Control(L"LognBtn1"));
-        uitest::Pump(300);
-    }
-    RECT main;
-    GetWindowRect(window->GetHWND(), &main);
-    const RECT button = Control(L"LognBtn1")->GetPos();
+    RECT main, button;
+    const RECT menuRect = ChooseFromMenu(L"LognBtn1", 5, main, button);
     EXPECT_EQ(menuRect.left, main.left + button.left);
     EXPECT_EQ(menuRect.top, main.top + button.bottom + 1);
     EXPECT_TRUE(user->IsNotLogged());
