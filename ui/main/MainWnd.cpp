@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "ControlLookup.h"
 #include "HttpAction.h"
 #include "MainTexts.h"
 #include "RecogCtrl.h"
@@ -18,11 +19,6 @@ namespace {
 constexpr UINT kTrayIconId = 107;
 constexpr const wchar_t* kPictureTip = L"•支持添加PNG、JPG、JPEG、BMP格式图片<n><y 25>•支持批量添加图片，支持拖拽图片";
 constexpr const wchar_t* kPdfTip = L"•支持添加PDF文件<n><y 25>•支持批量添加文件，支持拖拽文件";
-
-template <class Control>
-Control* FindAs(CPaintManagerUI& manager, const wchar_t* name) {
-    return static_cast<Control*>(manager.FindControl(name));
-}
 
 void SelectPage(CTabLayoutUI* tab, int page) {
     if (tab) tab->SelectItem(page);
@@ -68,35 +64,35 @@ void CMainWnd::InitWindow() {
     CPaintManagerUI& pm = m_PaintManager;
     loginBtn = pm.FindControl(L"loginBtn");
     LognBtn1 = pm.FindControl(L"LognBtn1");
-    picOpt = FindAs<COptionUI>(pm, L"picOpt");
-    pic2wordOpt = FindAs<COptionUI>(pm, L"pic2wordOpt");
-    pdfOcrOpt = FindAs<COptionUI>(pm, L"pdfOcrOpt");
-    scrOpt = FindAs<COptionUI>(pm, L"scrOpt");
-    ticketOpt = FindAs<COptionUI>(pm, L"ticketOpt");
+    picOpt = FindControlAs<COptionUI>(pm, L"picOpt", L"Option");
+    pic2wordOpt = FindControlAs<COptionUI>(pm, L"pic2wordOpt", L"Option");
+    pdfOcrOpt = FindControlAs<COptionUI>(pm, L"pdfOcrOpt", L"Option");
+    scrOpt = FindControlAs<COptionUI>(pm, L"scrOpt", L"Option");
+    ticketOpt = FindControlAs<COptionUI>(pm, L"ticketOpt", L"Option");
     selecCon = pm.FindControl(L"selecCon");
-    mainTab = FindAs<CTabLayoutUI>(pm, L"mainTab");
+    mainTab = FindControlAs<CTabLayoutUI>(pm, L"mainTab", L"TabLayout");
     categoryHor = pm.FindControl(L"categoryHor");
-    idCardOpt = FindAs<COptionUI>(pm, L"idCardOpt");
-    bankOpt = FindAs<COptionUI>(pm, L"bankOpt");
-    drivingOpt = FindAs<COptionUI>(pm, L"drivingOpt");
-    vehicleOpt = FindAs<COptionUI>(pm, L"vehicleOpt");
-    invoiceOpt = FindAs<COptionUI>(pm, L"invoiceOpt");
-    businessOpt = FindAs<COptionUI>(pm, L"businessOpt");
-    addImageTab = FindAs<CTabLayoutUI>(pm, L"addImageTab");
-    addImageIcoTab = FindAs<CTabLayoutUI>(pm, L"addImageIcoTab");
+    idCardOpt = FindControlAs<COptionUI>(pm, L"idCardOpt", L"Option");
+    bankOpt = FindControlAs<COptionUI>(pm, L"bankOpt", L"Option");
+    drivingOpt = FindControlAs<COptionUI>(pm, L"drivingOpt", L"Option");
+    vehicleOpt = FindControlAs<COptionUI>(pm, L"vehicleOpt", L"Option");
+    invoiceOpt = FindControlAs<COptionUI>(pm, L"invoiceOpt", L"Option");
+    businessOpt = FindControlAs<COptionUI>(pm, L"businessOpt", L"Option");
+    addImageTab = FindControlAs<CTabLayoutUI>(pm, L"addImageTab", L"TabLayout");
+    addImageIcoTab = FindControlAs<CTabLayoutUI>(pm, L"addImageIcoTab", L"TabLayout");
     addFileLab = pm.FindControl(L"addFileLab");
-    idCardFTab = FindAs<CTabLayoutUI>(pm, L"idCardFTab");
-    idCardBTab = FindAs<CTabLayoutUI>(pm, L"idCardBTab");
+    idCardFTab = FindControlAs<CTabLayoutUI>(pm, L"idCardFTab", L"TabLayout");
+    idCardBTab = FindControlAs<CTabLayoutUI>(pm, L"idCardBTab", L"TabLayout");
     idCardRecHor = pm.FindControl(L"idCardRecHor");
     addEndIco = pm.FindControl(L"addEndIco");
     picAddEndLab = pm.FindControl(L"picAddEndLab");
-    recoGifTab = FindAs<CTabLayoutUI>(pm, L"recoGifTab");
+    recoGifTab = FindControlAs<CTabLayoutUI>(pm, L"recoGifTab", L"TabLayout");
     recoLab = pm.FindControl(L"recoLab");
     recoEndTxt = pm.FindControl(L"recoEndTxt");
     copyBtn = pm.FindControl(L"copyBtn");
     contrasrBtn = pm.FindControl(L"contrasrBtn");
     openRecogFileBtn = pm.FindControl(L"openRecogFileBtn");
-    fileList = FindAs<CContainerUI>(pm, L"fileList");
+    fileList = FindControlAs<CContainerUI>(pm, L"fileList", L"Container");
     AllDeleteBtn = pm.FindControl(L"AllDeleteBtn");
 
     if (CControlUI* title = pm.FindControl(L"lblTitle")) title->SetText(kMainWindow.title);
