@@ -1,5 +1,6 @@
 """Test certificates made at test time: a CA, a server certificate for "localhost" signed by
 it, and an unrelated CA that must be refused."""
+import fcntl
 import os
 import subprocess
 
@@ -17,8 +18,15 @@ def _make_ca(folder, name, subject):
 
 
 def ensure(folder):
-    """Makes the certificates in folder unless they are there; returns their paths."""
+    """Makes the certificates in folder unless they are there; returns their paths. Test runs
+    start side by side: the first one makes them while the others wait on the lock."""
     os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, ".lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return _ensure_locked(folder)
+
+
+def _ensure_locked(folder):
     paths = {name: os.path.join(folder, name) for name in
              ("ca.pem", "ca.der", "server.pem", "server.key", "wrong-ca.pem")}
     if all(os.path.exists(p) for p in paths.values()):
