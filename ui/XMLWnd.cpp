@@ -14,8 +14,11 @@ DuiLib::CDuiString CXMLWnd::GetSkinFolder() { return DuiLib::CDuiString(); }
 
 bool CXMLWnd::IsCursorInRect(const RECT& rc) const {
     POINT pt;
-    if (!GetCursorPos(&pt) || !ScreenToClient(m_hwnd, &pt)) return false;
-    return PtInRect(&rc, pt) != FALSE;
+    return GetCursorPos(&pt) && IsScreenPointInRect(pt, rc);
+}
+
+bool CXMLWnd::IsScreenPointInRect(POINT point, const RECT& rc) const {
+    return ScreenToClient(m_hwnd, &point) && PtInRect(&rc, point) != FALSE;
 }
 
 void CXMLWnd::RemoveMaximizeAndSizing() {

@@ -10,6 +10,8 @@ public:
 
     // Whether the cursor is inside a rectangle given in client coordinates.
     bool IsCursorInRect(const RECT& rc) const;
+    // The same for a point on the screen.
+    bool IsScreenPointInRect(POINT point, const RECT& rc) const;
 
 protected:
     LPCTSTR GetWindowClassName() const override;

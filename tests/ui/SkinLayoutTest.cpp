@@ -233,18 +233,11 @@ TEST(SkinDialogs, AFixedDialogLosesMaximiseAndSizingAndCentresItself) {
     EXPECT_LE(std::abs((rc.left + rc.right) - (work.left + work.right)), 1);
     EXPECT_EQ(rc.right - rc.left, kTipWindow.width);
 
-    // Under Wine the move reaches the cursor position a little later when the machine is busy.
-    const POINT target{rc.left + 10, rc.top + 10};
-    POINT cursor{};
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        SetCursorPos(target.x, target.y);
-        if (GetCursorPos(&cursor) && cursor.x == target.x && cursor.y == target.y) break;
-        Sleep(10);
-    }
-    ASSERT_EQ(cursor.x, target.x);
-    ASSERT_EQ(cursor.y, target.y);
-    EXPECT_TRUE(dialog.IsCursorInRect(RECT{0, 0, 20, 20}));
-    EXPECT_FALSE(dialog.IsCursorInRect(RECT{100, 100, 120, 120}));
+    // A cursor position set by a program does not stay put under Wine: the test asks with
+    // screen points instead.
+    const POINT inside{rc.left + 10, rc.top + 10};
+    EXPECT_TRUE(dialog.IsScreenPointInRect(inside, RECT{0, 0, 20, 20}));
+    EXPECT_FALSE(dialog.IsScreenPointInRect(inside, RECT{100, 100, 120, 120}));
 }
 
 TEST(SkinDialogs, DialogsWithTheirTextsForReview) {
