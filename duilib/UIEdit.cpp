@@ -141,12 +141,17 @@ LRESULT CALLBACK CEditUI::EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     if (msg == WM_PAINT && self && !self->m_prompt.IsEmpty() && GetWindowTextLengthW(hwnd) == 0 &&
         GetFocus() != hwnd) {
         // The hint shows in grey while the box is empty and has no caret.
-        WindowDc dc(hwnd);
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        rc.left += 2;
-        CRenderEngine::DrawText(dc.get(), self->m_manager, rc, self->m_prompt, 0xFFA7A7A7, self->m_font,
-                                self->m_multiLine ? DT_LEFT | DT_TOP | DT_WORDBREAK : DT_LEFT | DT_TOP | DT_SINGLELINE);
+        try {
+            WindowDc dc(hwnd);
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            rc.left += 2;
+            CRenderEngine::DrawText(dc.get(), self->m_manager, rc, self->m_prompt, 0xFFA7A7A7, self->m_font,
+                                    self->m_multiLine ? DT_LEFT | DT_TOP | DT_WORDBREAK
+                                                      : DT_LEFT | DT_TOP | DT_SINGLELINE);
+        } catch (...) {
+            // Nothing may leave a window procedure; the hint is simply not drawn.
+        }
     }
     return result;
 }
