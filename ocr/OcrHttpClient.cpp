@@ -71,7 +71,7 @@ size_t CurlWriteToString(char* piece, size_t size, size_t count, void* answer) {
     // No exception may cross into libcurl: a piece that cannot be stored aborts the transfer.
     try {
         static_cast<std::string*>(answer)->append(piece, size * count);
-        return count;
+        return size * count;
     } catch (...) {
         return 0;
     }
