@@ -16,3 +16,11 @@ bool ParseResponse(Http::Response* response, Json::Value& root, std::wstring& er
     }
     return true;
 }
+
+PostedAnswer::PostedAnswer(Http::Response* posted) {
+    if (posted && ParseResponse(posted, root, error)) response.reset(posted);
+}
+
+bool PostedAnswer::Success() const { return JsonBool(JsonMember(root, "success")); }
+
+const Json::Value& PostedAnswer::Result() const { return JsonMember(root, "result"); }

@@ -32,22 +32,6 @@ std::wstring QrCountdownText(int seconds) {
 // A text of an answer (UTF-8) for the screen.
 std::wstring AnswerText(const Json::Value& value) { return AnsiToWide(Utf8ToAnsi(JsonText(value))); }
 
-// The response of a web answer, owned from here on; null when it could not be read, and then
-// error says why.
-struct Answer {
-    std::unique_ptr<Http::Response> response;
-    Json::Value root;
-    std::wstring error;
-
-    explicit Answer(WPARAM wParam) {
-        auto* posted = reinterpret_cast<Http::Response*>(wParam);
-        if (posted && ParseResponse(posted, root, error)) response.reset(posted);
-    }
-    bool Parsed() const { return response != nullptr; }
-    bool Success() const { return JsonBool(JsonMember(root, "success")); }
-    const Json::Value& Result() const { return JsonMember(root, "result"); }
-};
-
 }  // namespace
 
 CLoginWnd::CLoginWnd() : CXMLWnd(kLoginWindow.layout) {}
@@ -184,7 +168,7 @@ LRESULT CLoginWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, B
 }
 
 void CLoginWnd::OnSmsCodeReply(WPARAM wParam) {
-    Answer answer(wParam);
+    PostedAnswer answer(reinterpret_cast<Http::Response*>(wParam));
     if (answer.Parsed() && answer.Success() && JsonBool(JsonMember(answer.Result(), "status"))) {
         smsSeconds = kSmsWaitSeconds;
         KillTimer(m_hwnd, IDT_SMS_RESEND);
@@ -201,7 +185,7 @@ void CLoginWnd::OnSmsCodeReply(WPARAM wParam) {
 }
 
 void CLoginWnd::OnQrCodeReply(WPARAM wParam) {
-    Answer answer(wParam);
+    PostedAnswer answer(reinterpret_cast<Http::Response*>(wParam));
     // Without a code the label keeps asking for patience; the top refresh button asks again.
     if (!answer.Parsed() || !answer.Success()) return;
     const std::string url = JsonText(answer.Result());
@@ -229,7 +213,7 @@ void CLoginWnd::OnQrDownloaded(WPARAM wParam) {
 }
 
 void CLoginWnd::OnQrPollReply(WPARAM wParam) {
-    Answer answer(wParam);
+    PostedAnswer answer(reinterpret_cast<Http::Response*>(wParam));
     if (!answer.Parsed()) return;
     if (!answer.Success()) {
         if (qrRefreshButton) qrRefreshButton->SetVisible(true);
@@ -243,7 +227,7 @@ void CLoginWnd::OnQrPollReply(WPARAM wParam) {
 }
 
 void CLoginWnd::OnSmsLoginReply(WPARAM wParam) {
-    Answer answer(wParam);
+    PostedAnswer answer(reinterpret_cast<Http::Response*>(wParam));
     if (answer.Parsed() && answer.Success() && JsonBool(JsonMember(answer.Result(), "status"))) {
         User::GetInstance()->SetUid(JsonText(JsonMember(answer.Result(), "user_id")));
         Close(kLoggedIn);

@@ -17,23 +17,6 @@
 
 using namespace DuiLib;
 
-namespace {
-
-// A response copy that has been parsed belongs to the handler; this frees it on every path.
-using OwnedResponse = std::unique_ptr<Http::Response>;
-
-// Parses the posted copy; on failure ParseResponse has freed it and the result is empty.
-OwnedResponse Parse(Http::Response* response, Json::Value& root) {
-    if (!response) return nullptr;
-    std::wstring error;
-    if (!ParseResponse(response, root, error)) return nullptr;
-    return OwnedResponse(response);
-}
-
-bool Succeeded(const Json::Value& root) { return JsonBool(JsonMember(root, "success")); }
-
-}  // namespace
-
 void CMainWnd::UpdateLoginUi(bool loggedIn) {
     std::wstring avatar;
     auto user = User::GetInstance();
@@ -64,10 +47,9 @@ void CMainWnd::UpdateLoginUi(bool loggedIn) {
 }
 
 void CMainWnd::OnUserInfoReply(Http::Response* response, LPARAM flag) {
-    Json::Value root;
-    OwnedResponse owned = Parse(response, root);
-    if (owned && Succeeded(root)) {
-        const Json::Value& result = JsonMember(root, "result");
+    PostedAnswer answer(response);
+    if (answer.Parsed() && answer.Success()) {
+        const Json::Value& result = answer.Result();
         auto user = User::GetInstance();
         user->SetUserInfo(result);
         const std::string photo = JsonText(JsonMember(result, "photo"));
@@ -91,13 +73,11 @@ void CMainWnd::OnDownloadDone(std::string* path, LPARAM lParam) {
 }
 
 void CMainWnd::OnUpgradeReply(Http::Response* response, LPARAM silent) {
-    Json::Value root;
-    OwnedResponse owned = Parse(response, root);
-    if (!owned) return;
-    if (Succeeded(root)) {
-        const std::string url = JsonText(JsonMember(root, "url"));
-        const std::wstring text = AnsiToWide(Utf8ToAnsi(JsonText(JsonMember(root, "msg"))));
-        owned.reset();
+    PostedAnswer answer(response);
+    if (!answer.Parsed()) return;
+    if (answer.Success()) {
+        const std::string url = JsonText(JsonMember(answer.root, "url"));
+        const std::wstring text = AnsiToWide(Utf8ToAnsi(JsonText(JsonMember(answer.root, "msg"))));
         if (ShowMessageBox(m_hwnd, text.c_str(), L"发现新版本", kMessageBoxBoth) != kMessageBoxLeft) return;
         CUpdateWnd update(url);
         const HWND parent = m_hwnd;
@@ -105,18 +85,15 @@ void CMainWnd::OnUpgradeReply(Http::Response* response, LPARAM silent) {
         update.Create(m_hwnd, kUpdateWindow.title, kUpdateWindow.style, kUpdateWindow.exStyle);
         update.ShowModal();
     } else if (silent == 0) {
-        owned.reset();
         ShowMessageBox(m_hwnd, L"您的软件当前已经是最新版。", L"提示", kMessageBoxLeftOnly);
     }
 }
 
 void CMainWnd::OnLoginStatusReply(Http::Response* response) {
-    Json::Value root;
-    OwnedResponse owned = Parse(response, root);
-    if (!owned || !Succeeded(root)) return;
-    owned.reset();
+    PostedAnswer answer(response);
+    if (!answer.Parsed() || !answer.Success()) return;
     auto user = User::GetInstance();
-    if (!user->OpenKeyDiffers(JsonText(JsonMember(root, "open_key")))) return;
+    if (!user->OpenKeyDiffers(JsonText(JsonMember(answer.root, "open_key")))) return;
     user->Logout();
     UpdateLoginUi(false);
     ShowMessageBox(m_hwnd, L"账户在其它设备登录，请重新登录！", L"提示", kMessageBoxBoth);
