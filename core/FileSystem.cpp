@@ -22,6 +22,12 @@ bool CheckPdfFile(const std::string& path) {
     return got == 4 && std::memcmp(header, "%PDF", 4) == 0;
 }
 
+std::wstring GetTempFolder() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return length > 0 && length <= MAX_PATH ? std::wstring(folder, length) : std::wstring();
+}
+
 bool MakeDirs(const wchar_t* path) {
     if (path == nullptr || *path == L'\0') return false;
     if (PathFileExistsW(path) || PathIsRootW(path)) return true;

@@ -6,6 +6,8 @@
 // True when the name ends in ".pdf" (any case) and the file begins with "%PDF". The path is
 // narrow text in code page 936.
 bool CheckPdfFile(const std::string& path);
+// The user's temporary folder with its trailing backslash; "" when the platform gives none.
+std::wstring GetTempFolder();
 // Creates the folder and its missing parents; true when it exists afterwards (a file of that
 // name counts too).
 bool MakeDirs(const wchar_t* path);

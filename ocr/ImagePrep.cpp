@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "FileSystem.h"
 #include "GdiplusHandles.h"
 #include "TextConvert.h"
 
@@ -43,10 +44,8 @@ bool SaveAsJpeg(Gdiplus::GpImage* image, const std::wstring& target, const CLSID
 }  // namespace
 
 std::wstring PreparedPicturePath() {
-    wchar_t folder[MAX_PATH] = {};
-    const DWORD length = GetTempPathW(MAX_PATH, folder);
-    if (length == 0 || length >= MAX_PATH) return std::wstring();
-    return std::wstring(folder, length) + kPreparedPictureName;
+    const std::wstring folder = GetTempFolder();
+    return folder.empty() ? std::wstring() : folder + kPreparedPictureName;
 }
 
 bool GetJpegEncoderClsid(CLSID& clsid) { return FindImageEncoder(L"image/jpeg", clsid); }

@@ -43,10 +43,8 @@ void WaitForCredentials(CRecogCtrl& job) {
 
 // <user's temporary folder>~droXOCR<seconds since 1970, low 32 bits as a signed number>.
 std::wstring NewRunFolder() {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
     const auto stamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(_time64(nullptr)));
-    std::wstring folder = std::wstring(temp) + L"~droXOCR" + Int64ToWString(stamp);
+    std::wstring folder = GetTempFolder() + L"~droXOCR" + Int64ToWString(stamp);
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FileHandle.h"
+#include "FileSystem.h"
 #include "HttpAction.h"
 #include "JsonRead.h"
 #include "PostOwned.h"
@@ -33,12 +34,6 @@ void ApplyConfiguration(const Http::Response& response) {
     User::GetInstance()->ApplyConfig(result);
 }
 
-std::wstring TempFolder() {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    return length > 0 && length <= MAX_PATH ? std::wstring(buffer, length) : std::wstring();
-}
-
 bool WriteWhole(const std::wstring& path, const Http::Response& response) {
     FileHandle file = OpenFile(path, L"wb");
     if (!file) return false;
@@ -49,7 +44,7 @@ bool WriteWhole(const std::wstring& path, const Http::Response& response) {
 // A download lands in the temporary folder; the path of the file, or "" when it failed.
 std::string StoreDownload(const DownloadContext& record, const Http::Task& task) {
     const Http::Response& response = task;
-    const std::wstring folder = TempFolder();
+    const std::wstring folder = GetTempFolder();
     if (folder.empty()) return std::string();
     const std::wstring path = folder + AnsiToWide(record.fileName);
     const bool answered = response.CurlCode() == CURLE_OK && task.HttpStatus() >= 200 && task.HttpStatus() < 300;
