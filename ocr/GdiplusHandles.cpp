@@ -11,19 +11,21 @@ GpImagePtr LoadGpImage(const wchar_t* path) {
     return GpImagePtr(image);
 }
 
-bool FindImageEncoder(const wchar_t* mimeType, CLSID& clsid) {
+bool FindImageEncoder(const wchar_t* mimeType, CLSID& clsid) { return FindImageEncoderIndex(mimeType, clsid) >= 0; }
+
+int FindImageEncoderIndex(const wchar_t* mimeType, CLSID& clsid) {
     UINT count = 0;
     UINT size = 0;
-    if (GdipGetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
+    if (GdipGetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return -1;
     // The descriptions hold pointers: the buffer must be aligned for them.
     std::vector<unsigned long long> buffer((size + sizeof(unsigned long long) - 1) / sizeof(unsigned long long));
     auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (GdipGetImageEncoders(count, size, encoders) != Gdiplus::Ok) return false;
+    if (GdipGetImageEncoders(count, size, encoders) != Gdiplus::Ok) return -1;
     for (UINT i = 0; i < count; ++i) {
         if (encoders[i].MimeType && std::wcscmp(encoders[i].MimeType, mimeType) == 0) {
             clsid = encoders[i].Clsid;
-            return true;
+            return static_cast<int>(i);
         }
     }
-    return false;
+    return -1;
 }

@@ -37,3 +37,5 @@ using GpGraphicsPtr = std::unique_ptr<Gdiplus::GpGraphics, GpGraphicsDeleter>;
 GpImagePtr LoadGpImage(const wchar_t* path);
 // The class identifier of the first image encoder whose MIME type is exactly mimeType.
 bool FindImageEncoder(const wchar_t* mimeType, CLSID& clsid);
+// The same, giving the encoder's position in GDI+'s list; -1 when there is none.
+int FindImageEncoderIndex(const wchar_t* mimeType, CLSID& clsid);

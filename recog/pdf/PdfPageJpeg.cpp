@@ -3,17 +3,12 @@
 #include <memory>
 
 #include "GdiHandles.h"
-#include "GdiPlusFlat.h"
+#include "GdiplusHandles.h"
 #include "JpegEncoder.h"
 #include "PdfFile.h"
 #include "TextConvert.h"
 
 namespace {
-
-struct GdiPlusImageDeleter {
-    void operator()(Gdiplus::GpBitmap* image) const { Gdiplus::DllExports::GdipDisposeImage(image); }
-};
-using GdiPlusBitmap = std::unique_ptr<Gdiplus::GpBitmap, GdiPlusImageDeleter>;
 
 // The page drawn into a display-compatible bitmap; the page's own pixels are released at once.
 UniqueBitmap DrawPageBitmap(CPdfDocument& document, int pageIndex, HDC dc) {
@@ -59,7 +54,7 @@ bool RenderPdfPageToJpeg(CPdfDocument& document, int pageIndex, HDC dc, const CL
         return false;
     }
     // The GDI bitmap must outlive the GDI+ one made from it: image goes first.
-    GdiPlusBitmap image(made);
+    GpImagePtr image(made);
     return Gdiplus::DllExports::GdipSaveImageToFile(image.get(), picturePath.c_str(), &jpegEncoder, nullptr) ==
            Gdiplus::Ok;
 }
