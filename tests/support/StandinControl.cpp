@@ -4,17 +4,11 @@
 
 #include <memory>
 
+#include "CurlHandles.h"
 #include "TestEnv.h"
 
 namespace standin {
 namespace {
-
-struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
@@ -41,9 +35,9 @@ std::string WebHost() { return testenv::Get("KORVELL_WEB_HOST"); }
 
 Reply Fetch(const std::string& url, const std::string& caBundle, const std::string* postBody) {
     Reply reply;
-    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    CurlEasy curl(curl_easy_init());
     if (!curl) return reply;
-    std::unique_ptr<curl_slist, ListDeleter> headers(curl_slist_append(nullptr, "Content-Type: application/json"));
+    CurlList headers(curl_slist_append(nullptr, "Content-Type: application/json"));
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply.body);

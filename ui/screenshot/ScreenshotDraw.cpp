@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "GdiplusHandles.h"
 #include "ScreenshotWnd.h"
 #include "SelectionGeometry.h"
 
@@ -11,9 +12,6 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
-struct GpGraphicsDeleter {
-    void operator()(Gdiplus::GpGraphics* graphics) const { GdipDeleteGraphics(graphics); }
-};
 struct GpBrushDeleter {
     void operator()(Gdiplus::GpBrush* brush) const { GdipDeleteBrush(brush); }
 };
@@ -23,7 +21,7 @@ struct GpFontFamilyDeleter {
 struct GpFontDeleter {
     void operator()(Gdiplus::GpFont* font) const { GdipDeleteFont(font); }
 };
-using Graphics = std::unique_ptr<Gdiplus::GpGraphics, GpGraphicsDeleter>;
+using Graphics = GpGraphicsPtr;
 using Brush = std::unique_ptr<Gdiplus::GpBrush, GpBrushDeleter>;
 using FontFamily = std::unique_ptr<Gdiplus::GpFontFamily, GpFontFamilyDeleter>;
 using Font = std::unique_ptr<Gdiplus::GpFont, GpFontDeleter>;
