@@ -2,14 +2,19 @@
 #                   [TIMEOUT s] [LABELS ...])
 # Builds a GoogleTest program and registers it with CTest, run by the Wine launcher in a
 # prefix of its own. STANDINS starts the local OCR and web-service stand-ins for it, DISPLAY
-# gives it an Xvfb display.
+# gives it an Xvfb display. A 32-bit build's tests run under the 32-bit loader in a 32-bit prefix.
 set(KORVELL_WINE_RUNNER ${CMAKE_SOURCE_DIR}/tests/harness/run_wine.py)
 set(KORVELL_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
 set(KORVELL_WINE_WORK ${CMAKE_BINARY_DIR}/wine-runs)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(KORVELL_WINE_ARCH i686)
+else()
+  set(KORVELL_WINE_ARCH x86_64)
+endif()
 
 function(korvell_add_wine_run name program)
   cmake_parse_arguments(RUN "STANDINS;DISPLAY" "ACP;TIMEOUT" "LABELS;ARGS" ${ARGN})
-  set(options --template ${KORVELL_WINE_TEMPLATE} --work-root ${KORVELL_WINE_WORK}
+  set(options --arch ${KORVELL_WINE_ARCH} --template ${KORVELL_WINE_TEMPLATE} --work-root ${KORVELL_WINE_WORK}
               --artifacts ${CMAKE_BINARY_DIR}/artifacts/${name})
   if(RUN_STANDINS)
     list(APPEND options --standins)

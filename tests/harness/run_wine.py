@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Runs one Windows test program under wine64 in a throw-away Wine prefix and home folder,
+"""Runs one Windows test program under Wine in a throw-away Wine prefix and home folder,
 optionally with the local stand-in services and a virtual display.
 
-  run_wine.py --template DIR [--standins] [--display] [--acp 936|default]
+  run_wine.py [--arch x86_64|i686] --template DIR [--standins] [--display] [--acp 936|default]
               [--timeout S] [--keep] -- PROGRAM [ARGS...]
-  run_wine.py --make-template DIR
+  run_wine.py [--arch x86_64|i686] --make-template DIR
+
+x86_64 programs run under wine64 in a 64-bit prefix, i686 programs under the 32-bit loader in
+a 32-bit prefix (WINEARCH=win32): a template is made for one architecture and serves only it.
 
 The prefix is a hard-linked copy of a template made once per build (a fresh prefix takes
 seconds; the copy takes milliseconds). Registry files are copied, since Wine rewrites them.
@@ -21,15 +24,24 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
-WINE64 = "/usr/lib/wine/wine64"
-WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "wineserver"
+
+
+class Wine:
+    """The loader and wineserver of one architecture."""
+
+    def __init__(self, arch):
+        bits = "64" if arch == "x86_64" else "32"
+        self.arch = arch
+        self.loader = "/usr/lib/wine/wine64" if bits == "64" else "/usr/lib/wine/wine"
+        server = "/usr/lib/wine/wineserver" + bits
+        self.server = server if os.path.exists(server) else "wineserver"
 
 
 def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def base_environment(prefix, home, acp):
+def base_environment(wine, prefix, home, acp):
     env = {k: v for k, v in os.environ.items()
            if k.lower() not in ("http_proxy", "https_proxy", "all_proxy", "ftp_proxy", "no_proxy")}
     env.update({
@@ -37,10 +49,13 @@ def base_environment(prefix, home, acp):
         "HOME": home,
         "WINEDEBUG": env.get("KORVELL_WINEDEBUG", "-all"),
         "WINEDLLOVERRIDES": "mscoree,mshtml=",
-        "WINELOADER": WINE64,
+        "WINELOADER": wine.loader,
+        "WINESERVER": wine.server,
         "NO_PROXY": "localhost,127.0.0.1",
         "no_proxy": "localhost,127.0.0.1",
     })
+    if wine.arch == "i686":
+        env["WINEARCH"] = "win32"
     env.pop("DISPLAY", None)
     env.pop("LC_ALL", None)
     env.pop("LANG", None)
@@ -52,7 +67,7 @@ def base_environment(prefix, home, acp):
     return env
 
 
-def make_template(folder):
+def make_template(wine, folder):
     marker = os.path.join(folder, ".ready")
     if os.path.exists(marker):
         return 0
@@ -61,10 +76,10 @@ def make_template(folder):
     home = os.path.join(folder, "home")
     prefix = os.path.join(folder, "prefix")
     os.makedirs(home)
-    env = base_environment(prefix, home, "936")
-    subprocess.run([WINE64, "wineboot", "-i"], env=env, check=True,
+    env = base_environment(wine, prefix, home, "936")
+    subprocess.run([wine.loader, "wineboot", "-i"], env=env, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run([WINESERVER, "-w"], env=env, check=True)
+    subprocess.run([wine.server, "-w"], env=env, check=True)
     open(marker, "w").close()
     return 0
 
@@ -134,13 +149,13 @@ def write_service_settings(folder, environment):
         ini.write("web_host=%s\n" % environment["KORVELL_WEB_HOST"])
 
 
-def run(args):
+def run(wine, args):
     work = tempfile.mkdtemp(prefix="wine-", dir=args.work_root)
     program = stage_program(os.path.abspath(args.command[0]), os.path.join(work, "program"))
     prefix, home = os.path.join(work, "prefix"), os.path.join(work, "home")
     os.makedirs(home)
     clone_prefix(args.template, prefix, home)
-    env = base_environment(prefix, home, args.acp)
+    env = base_environment(wine, prefix, home, args.acp)
     env["KORVELL_TEST_WORK"] = windows_path(work)
     env["KORVELL_TEST_WORK_UNIX"] = work
     if args.artifacts:
@@ -158,7 +173,7 @@ def run(args):
             display = Display()
             env["DISPLAY"] = display.name
             use_virtual_desktop(prefix)
-        command = [WINE64, program] + args.command[1:]
+        command = [wine.loader, program] + args.command[1:]
         child = subprocess.Popen(command, env=env, cwd=os.path.dirname(program), start_new_session=True)
         try:
             status = child.wait(timeout=args.timeout)
@@ -168,7 +183,7 @@ def run(args):
             child.wait()
             status = 124
     finally:
-        subprocess.run([WINESERVER, "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run([wine.server, "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if stack:
             stack.stop()
         if display:
@@ -182,6 +197,7 @@ def run(args):
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--arch", choices=("x86_64", "i686"), default="x86_64")
     parser.add_argument("--make-template")
     parser.add_argument("--template")
     parser.add_argument("--work-root", default=tempfile.gettempdir())
@@ -197,14 +213,15 @@ def main():
     for name in ("make_template", "template", "work_root", "artifacts"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
+    wine = Wine(args.arch)
     if args.make_template:
-        return make_template(args.make_template)
+        return make_template(wine, args.make_template)
     if args.command and args.command[0] == "--":
         args.command = args.command[1:]
     if not args.template or not args.command:
         parser.error("--template and a program are required")
     os.makedirs(args.work_root, exist_ok=True)
-    return run(args)
+    return run(wine, args)
 
 
 if __name__ == "__main__":

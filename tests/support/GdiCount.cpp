@@ -8,7 +8,8 @@ namespace uitest {
 namespace {
 
 // GetGuiResources answers 0 under Wine: count the used entries of the process's GDI handle
-// table instead (the table the PEB points to; 64-bit layout).
+// table instead (the table the PEB points to). The entries have one layout for both pointer
+// sizes; the PEB field that points to them does not.
 DWORD GdiTableCount() {
     struct Entry {
         ULONGLONG object;
@@ -24,7 +25,8 @@ DWORD GdiTableCount() {
         return 0;
     }
     const BYTE* peb = reinterpret_cast<const BYTE*>(basic.PebBaseAddress);
-    const Entry* table = *reinterpret_cast<const Entry* const*>(peb + 0xF8);
+    const size_t tableField = sizeof(void*) == 8 ? 0xF8 : 0x94;
+    const Entry* table = *reinterpret_cast<const Entry* const*>(peb + tableField);
     MEMORY_BASIC_INFORMATION region = {};
     if (!table || !VirtualQuery(table, &region, sizeof(region)) || region.State != MEM_COMMIT) return 0;
     const SIZE_T readable = reinterpret_cast<const BYTE*>(region.BaseAddress) + region.RegionSize -

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ProgramFolder.h"
 #include "StandinControl.h"
+#include "TestFiles.h"
 #include "UniqueHandle.h"
 #include "UiTestKit.h"
 #include "WindowCatalogue.h"
@@ -92,6 +94,21 @@ TEST(ProgramFile, CarriesItsIconsSkinAndVersionBlock) {
     EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(110), L"ZIPRES"), nullptr) << "the skin";
     EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), RT_VERSION), nullptr) << "the version block";
     FreeLibrary(module);
+}
+
+// A 32-bit program drawing 4090-pixel pages needs more than 2 GB of address space on 64-bit
+// Windows; the 64-bit linker sets the flag by itself.
+TEST(ProgramFile, IsLargeAddressAware) {
+    const std::string bytes = testfiles::ReadBytes(GetProgramFolder() + L"Korvell_OCR.exe");
+    ASSERT_GE(bytes.size(), sizeof(IMAGE_DOS_HEADER));
+    IMAGE_DOS_HEADER dos;
+    memcpy(&dos, bytes.data(), sizeof(dos));
+    const size_t fileHeaderAt = static_cast<size_t>(dos.e_lfanew) + sizeof(DWORD);
+    ASSERT_LE(fileHeaderAt + sizeof(IMAGE_FILE_HEADER), bytes.size());
+    ASSERT_EQ(bytes.compare(dos.e_lfanew, 4, std::string("PE\0\0", 4)), 0);
+    IMAGE_FILE_HEADER header;
+    memcpy(&header, bytes.data() + fileHeaderAt, sizeof(header));
+    EXPECT_TRUE(header.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
 }
 
 TEST_F(ProgramTest, FeedbackModeSendsOnlyTheFeedback) {
