@@ -244,6 +244,19 @@ TEST_F(MainWindowTest, IdCardSides) {
     window->TakeIdCardImage(L"C:\\cards\\back.jpg", true);
     EXPECT_EQ(Tab(L"idCardBTab")->GetCurSel(), 1);
     EXPECT_TRUE(Control(L"idCardRecHor")->IsVisible());
+    // Each chosen side shows a picture of its own, plainly not the empty one, over its file name.
+    struct Side {
+        const wchar_t* tab;
+        const wchar_t* name;
+    } sides[] = {{L"idCardFTab", L"front.jpg"}, {L"idCardBTab", L"back.jpg"}};
+    for (const Side& side : sides) {
+        CControlUI* empty = Tab(side.tab)->GetItemAt(0);
+        CControlUI* chosen = Tab(side.tab)->GetItemAt(1);
+        const std::wstring picture = chosen->GetBkImage().GetData();
+        EXPECT_NE(window->GetPaintManager().GetImage(picture.c_str()), nullptr) << side.name;
+        EXPECT_NE(picture, std::wstring(empty->GetBkImage().GetData()));
+        EXPECT_EQ(std::wstring(chosen->GetText().GetData()), side.name);
+    }
     uitest::Pump();
     Shot(L"main_id_card_chosen");
     // Choosing the kind again shows both sides empty, the pictures stay stored.
