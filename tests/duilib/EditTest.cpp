@@ -115,6 +115,8 @@ TEST(NativeBoxUnderAPanel, HidesWhileAShownControlPaintedLaterCoversIt) {
     uitest::Pump();
     HWND native = window.Find(L"text")->GetNativeWindow();
     ASSERT_NE(native, nullptr);
+    SetFocus(native);
+    ASSERT_EQ(GetFocus(), native);
 
     struct Case {
         const wchar_t* shown;  // the control made visible, or none
@@ -132,6 +134,9 @@ TEST(NativeBoxUnderAPanel, HidesWhileAShownControlPaintedLaterCoversIt) {
         }
         uitest::Pump();
         EXPECT_EQ(IsWindowVisible(native) != FALSE, c.boxShows) << (c.shown ? "shown: " : "") << (c.shown ? c.shown : L"none");
+        if (!c.boxShows) {
+            EXPECT_NE(GetFocus(), native) << "a covered box takes no typing";
+        }
         if (c.shown && lstrcmpW(c.shown, L"panel") == 0) {
             EXPECT_EQ(uitest::WindowAt(window.Find(L"choice")), window.GetHWND()) << "a click reaches the panel";
             window.notes.clear();
