@@ -184,6 +184,28 @@ void ForEachControl(CControlUI* control, Visit visit) {
     }
 }
 
+// Walks the shown controls in the order they are painted: once the target has been passed, the
+// first one that overlaps its area is painted over it. A container that does not overlap is
+// skipped whole, since its children are painted clipped to it.
+bool CoveredAfter(CControlUI* control, const CControlUI* target, const RECT& area, bool& passed) {
+    if (control == target) {
+        passed = true;
+        return false;
+    }
+    if (!control->IsVisible()) return false;
+    if (passed) {
+        RECT overlap;
+        return IntersectRect(&overlap, &control->GetPos(), &area) != FALSE;
+    }
+    auto* container = static_cast<CContainerUI*>(control->GetInterface(L"Container"));
+    if (!container) return false;
+    for (int i = 0; i < container->GetCount(); ++i) {
+        CControlUI* child = container->GetItemAt(i);
+        if (container->IsChildShown(child) && CoveredAfter(child, target, area, passed)) return true;
+    }
+    return false;
+}
+
 std::vector<CControlUI*> Ancestry(CControlUI* control) {
     std::vector<CControlUI*> chain;
     for (; control; control = control->GetParent()) chain.push_back(control);
@@ -445,6 +467,12 @@ std::vector<CControlUI*> CPaintManagerUI::GetOptionGroup(const CDuiString& group
         if (option && option->GetGroup() == group) options.push_back(control);
     });
     return options;
+}
+
+bool CPaintManagerUI::IsCoveredByLaterControl(const CControlUI* control) const {
+    if (!m_root || !control) return false;
+    bool passed = false;
+    return CoveredAfter(m_root, control, control->GetPos(), passed);
 }
 
 void CPaintManagerUI::SyncNativeControls() {

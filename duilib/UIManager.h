@@ -110,6 +110,11 @@ public:
     // Messages of the window; true when the manager took the message.
     bool MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+    // Whether a shown control painted after this one lies over part of it, as a panel laid over
+    // a page does. A native child window always shows above what the manager paints, so it
+    // must hide while it is covered.
+    bool IsCoveredByLaterControl(const CControlUI* control) const;
+
     // Bookkeeping the controls do themselves.
     void ReapObjects(CControlUI* control);
     void AddNativeControl(CControlUI* control);

@@ -19,7 +19,9 @@ HWND CreateChild(CControlUI& control, LPCWSTR windowClass, DWORD style) {
 
 void Sync(HWND hwnd, const CControlUI& control, const RECT& rc) {
     if (!hwnd) return;
-    const bool shown = control.IsShownInTree() && rc.right > rc.left && rc.bottom > rc.top;
+    const CPaintManagerUI* manager = control.GetManager();
+    const bool shown = control.IsShownInTree() && rc.right > rc.left && rc.bottom > rc.top &&
+                       !(manager && manager->IsCoveredByLaterControl(&control));
     if (shown) {
         SetWindowPos(hwnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);

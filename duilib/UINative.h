@@ -11,7 +11,8 @@ namespace native {
 // A child of the control's paint window, hidden until the first layout; registered with the
 // paint manager so that it is placed, coloured and told its commands.
 HWND CreateChild(CControlUI& control, LPCWSTR windowClass, DWORD style);
-// Shows it at rc when the control is shown in the tree, hides it otherwise.
+// Shows it at rc when the control is shown in the tree and nothing painted later covers it;
+// hides it otherwise.
 void Sync(HWND hwnd, const CControlUI& control, const RECT& rc);
 void Destroy(CControlUI& control, HWND& hwnd);
 

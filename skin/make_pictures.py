@@ -372,6 +372,28 @@ def id_cards(folder):
         k.line(111, 74, 127, 74, 3, WHITE + (255,))
         k.line(119, 66, 119, 82, 3, WHITE + (255,))
         write_png(os.path.join(folder, "AddFile", name + ".png"), k)
+    # A chosen side: the card filled in, with a tick; the lower part is left for the file name.
+    green = (52, 168, 83, 255)
+    ink = RED + (255,)
+    for name, back in (("idFrontChosen", False), ("idBackChosen", True)):
+        k = Canvas(238, 150, WHITE + (255,))
+        k.frame(0, 0, 238, 150, 0, 2, ink)
+        k.rounded(59, 14, 179, 90, 7, (255, 236, 237, 255))
+        k.frame(59, 14, 179, 90, 7, 2.5, ink)
+        if back:
+            k.ring(90, 52, 15, 3, ink)
+            k.line(114, 46, 164, 46, 3, ink)
+            k.line(114, 60, 152, 60, 3, ink)
+        else:
+            k.circle(152, 44, 9, ink)
+            k.shape(lambda x, y: (x - 152) ** 2 + (y - 72) ** 2 <= 15 ** 2 and y < 78, (137, 57, 167, 78), ink)
+            k.line(72, 38, 124, 38, 3, ink)
+            k.line(72, 52, 124, 52, 3, ink)
+            k.line(72, 66, 112, 66, 3, ink)
+        k.circle(177, 88, 15, green)
+        k.line(169.5, 88.5, 175, 94, 3.2, WHITE + (255,))
+        k.line(175, 94, 185, 82, 3.2, WHITE + (255,))
+        write_png(os.path.join(folder, "AddFile", name + ".png"), k)
 
 
 def picture_stack(k, count, shift=0):

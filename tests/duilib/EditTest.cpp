@@ -99,4 +99,52 @@ TEST_F(EditTest, ComboAndProgress) {
     EXPECT_EQ(progress->GetValue(), 0);
 }
 
+// A native box under a panel that a later control lays over it: a child window always shows
+// above what the library paints, so the box must step aside while it is covered.
+TEST(NativeBoxUnderAPanel, HidesWhileAShownControlPaintedLaterCoversIt) {
+    UseSkinFolder({{L"cover.xml", R"(<Window size="300,240"><Container>
+  <VerticalLayout><RichEdit name="text" multiline="true" height="120"/><Control/></VerticalLayout>
+  <HorizontalLayout name="panel" visible="false" float="true" pos="0,0,300,240" bkcolor="#59000000">
+    <Button name="choice" width="120" bkcolor="#FFFFFFFF"/><Control/>
+  </HorizontalLayout>
+  <Control name="below" visible="false" float="true" pos="0,180,300,240" bkcolor="#FF000000"/>
+  <Control name="stacked" visible="false" bkcolor="#FF000000"/>
+</Container></Window>)"}});
+    TestWindow window(L"cover.xml");
+    window.Open(nullptr, WS_POPUP | WS_VISIBLE);
+    uitest::Pump();
+    HWND native = window.Find(L"text")->GetNativeWindow();
+    ASSERT_NE(native, nullptr);
+    SetFocus(native);
+    ASSERT_EQ(GetFocus(), native);
+
+    struct Case {
+        const wchar_t* shown;  // the control made visible, or none
+        bool boxShows;
+    } cases[] = {
+        {nullptr, true},
+        {L"panel", false},
+        {L"below", true},     // shown, but beside the box
+        {L"stacked", false},  // a later page of a plain container lies over the whole box
+        {nullptr, true},      // and the box comes back once nothing covers it
+    };
+    for (const Case& c : cases) {
+        for (const wchar_t* name : {L"panel", L"below", L"stacked"}) {
+            window.Find(name)->SetVisible(c.shown && lstrcmpW(c.shown, name) == 0);
+        }
+        uitest::Pump();
+        EXPECT_EQ(IsWindowVisible(native) != FALSE, c.boxShows) << (c.shown ? "shown: " : "") << (c.shown ? c.shown : L"none");
+        if (!c.boxShows) {
+            EXPECT_NE(GetFocus(), native) << "a covered box takes no typing";
+        }
+        if (c.shown && lstrcmpW(c.shown, L"panel") == 0) {
+            EXPECT_EQ(uitest::WindowAt(window.Find(L"choice")), window.GetHWND()) << "a click reaches the panel";
+            window.notes.clear();
+            uitest::Click(window.Find(L"choice"));
+            uitest::Pump();
+            EXPECT_EQ(window.notes, std::vector<std::wstring>{L"click:choice"});
+        }
+    }
+}
+
 }  // namespace

@@ -22,11 +22,25 @@ void Pump(int ms) {
     } while (GetTickCount64() < end);
 }
 
+static POINT Centre(DuiLib::CControlUI& control) {
+    const RECT& rc = control.GetPos();
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+HWND WindowAt(DuiLib::CControlUI* control) {
+    if (!control || !control->GetManager()) return nullptr;
+    HWND paint = control->GetManager()->GetPaintWindow();
+    HWND hit = ChildWindowFromPointEx(paint, Centre(*control), CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+    return hit ? hit : paint;
+}
+
 void Click(DuiLib::CControlUI* control) {
     ASSERT_NE(control, nullptr);
-    HWND hwnd = control->GetManager()->GetPaintWindow();
-    const RECT& rc = control->GetPos();
-    LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    HWND paint = control->GetManager()->GetPaintWindow();
+    HWND hwnd = WindowAt(control);
+    POINT pt = Centre(*control);
+    MapWindowPoints(paint, hwnd, &pt, 1);
+    LPARAM at = MAKELPARAM(pt.x, pt.y);
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
     PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(hwnd, WM_LBUTTONUP, 0, at);

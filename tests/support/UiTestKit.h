@@ -12,8 +12,13 @@ namespace uitest {
 
 // Runs the thread's messages for about ms milliseconds.
 void Pump(int ms = 50);
-// A left click at the centre of the control, through the window's real mouse messages.
+// A left click at the centre of the control, through the window's real mouse messages, sent to
+// the window that the mouse would reach there: a native child window shown over the point takes
+// the click instead of the control.
 void Click(DuiLib::CControlUI* control);
+// The window that a click at the centre of the control reaches: its paint window, or a shown
+// and enabled native child window of it over that point.
+HWND WindowAt(DuiLib::CControlUI* control);
 // Finds a control or fails the calling test.
 DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name);
 // Captures the window into <artifacts>/<name>.png; true when written.

@@ -50,6 +50,7 @@ void CContrasrWnd::InitWindow() {
     {
         std::lock_guard<std::recursive_mutex> lock(job->mutex);
         kind = job->kind;
+        m_openingTexts = job->texts;
     }
     if (kind == kIdCardKind) {
         m_pageIndex = 0;
@@ -72,6 +73,8 @@ void CContrasrWnd::ShowPage(bool forward) {
     std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
     std::unique_lock<std::recursive_mutex> lock(job->mutex);
     if (job->kind == kIdCardKind) return;
+    // The page left keeps the text as the user leaves it; the output is written on closing.
+    StoreText();
     const int count = static_cast<int>(job->items.size());
     m_pageIndex = compare::StepPage(m_pageIndex, count, forward);
     const compare::PageButtons buttons = compare::PageButtonState(m_pageIndex, count);
@@ -148,11 +151,8 @@ void CContrasrWnd::StoreText() {
 }
 
 void CContrasrWnd::RestoreText() {
-    if (!m_recoTxt) return;
-    std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
-    std::lock_guard<std::recursive_mutex> lock(job->mutex);
-    if (m_pageIndex < 0 || m_pageIndex >= static_cast<int>(job->texts.size())) return;
-    m_recoTxt->SetText(job->texts[m_pageIndex].c_str());
+    if (!m_recoTxt || m_pageIndex < 0 || m_pageIndex >= static_cast<int>(m_openingTexts.size())) return;
+    m_recoTxt->SetText(m_openingTexts[m_pageIndex].c_str());
 }
 
 void CContrasrWnd::Notify(DuiLib::TNotifyUI& msg) {

@@ -8,9 +8,12 @@
 //     CContrasrWnd window;
 //     window.Create(parent, kContrastWindow.title, kContrastWindow.style, kContrastWindow.exStyle);
 //     window.ShowModal();  // the result is not used
-// When it was closed with its close button, the text of the page shown has been stored into the
-// job's `texts`; the caller then writes the output again (CRecogCtrl::WriteOutput).
+// Each page's text is stored into the job's `texts` as the user leaves the page, and the page
+// shown when the window is closed with its close button; the caller then writes the output
+// again, once (CRecogCtrl::WriteOutput). Undo gives a page back the text it had when the
+// window opened.
 #include <string>
+#include <vector>
 
 #include "XMLWnd.h"
 
@@ -64,5 +67,7 @@ private:
     int m_imageHeight = 0;
     int m_pageIndex = 0;
     POINT m_scroll = {0, 0};
+    // The job's texts as they were when the window opened, for undo.
+    std::vector<std::wstring> m_openingTexts;
     std::wstring m_joinedCardPath;
 };

@@ -1,5 +1,7 @@
 // The main window's side of a recognition run: inputs from the file dialog, a drop, the two
 // ID-card sides or a screenshot; starting the run; its progress and its end.
+#include <shlwapi.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -103,7 +105,11 @@ void CMainWnd::OnAddIdCardImage(bool back) {
 void CMainWnd::TakeIdCardImage(const std::wstring& path, bool back) {
     CRecogCtrl::GetInstance()->SetIdCardImage(path, back);
     CTabLayoutUI* side = back ? idCardBTab : idCardFTab;
-    if (side) side->SelectItem(1);
+    if (side) {
+        side->SelectItem(1);
+        // The chosen page names the picture under its "chosen" card.
+        if (CControlUI* chosen = side->GetItemAt(1)) chosen->SetText(PathFindFileNameW(path.c_str()));
+    }
     if (idCardBTab && idCardFTab && idCardBTab->GetCurSel() == 1 && idCardFTab->GetCurSel() == 1) {
         ShowAddedPage(4, {path});
     }

@@ -1,5 +1,5 @@
 // The comparison window on a prepared job: paging with titles and buttons, fitting, zoom and
-// turning, corrections stored on close (line breaks kept) and dropped when moving pages, the
+// turning, corrections stored on close (line breaks kept) and kept when moving pages, the
 // joined ID-card picture and its removal, and screenshots of each state.
 #include <gtest/gtest.h>
 
@@ -151,23 +151,30 @@ TEST_F(CompareWindowTest, ACorrectionIsStoredOnCloseWithItsLineBreaks) {
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"one\n", L"fixed\ntwo\nlines\n", L"three"}));
 }
 
-TEST_F(CompareWindowTest, EditsAreDroppedWhenMovingPagesAndUndoRestoresTheStoredText) {
+TEST_F(CompareWindowTest, EditsAreKeptWhenMovingPagesAndUndoRestoresTheTextTheWindowOpenedWith) {
     PreparePicturesAndPdf();
     Run([&](CContrasrWnd& window) {
-        TypeAtStart(window, L"lost ");
+        TypeAtStart(window, L"first ");
         Press(window, L"nextBtn");
+        EXPECT_EQ(Text(window, L"recoTxt"), L"two\nlines\n");
         Press(window, L"upBtn");
-        EXPECT_EQ(Text(window, L"recoTxt"), L"one\n");
+        EXPECT_EQ(Text(window, L"recoTxt"), L"first one\n") << "the edit was kept on leaving the page";
 
-        TypeAtStart(window, L"undone ");
         Press(window, L"repealBtn");
-        EXPECT_EQ(Text(window, L"recoTxt"), L"one\n");
+        EXPECT_EQ(Text(window, L"recoTxt"), L"one\n") << "undo goes back to the text as opened";
+        TypeAtStart(window, L"again ");
 
         Press(window, L"nextBtn");
         TypeAtStart(window, L"kept ");
+        Press(window, L"nextBtn");
+        Press(window, L"upBtn");
+        EXPECT_EQ(Text(window, L"recoTxt"), L"kept two\nlines\n");
+        Press(window, L"repealBtn");
+        EXPECT_EQ(Text(window, L"recoTxt"), L"two\nlines\n");
+        TypeAtStart(window, L"final ");
         Press(window, L"closebtn");
     });
-    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"one\n", L"kept two\nlines\n", L"three"}));
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"again one\n", L"final two\nlines\n", L"three"}));
 }
 
 TEST_F(CompareWindowTest, APictureIsFittedAndCentredThenZoomedAndTurned) {

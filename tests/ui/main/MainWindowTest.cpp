@@ -217,6 +217,66 @@ TEST_F(MainWindowTest, KindButtonsAndTheCardOverlay) {
     EXPECT_TRUE(HighlightUnder(L"picOpt"));
 }
 
+// After a card result the card button keeps the kind, and the panel opens over the result page,
+// whose text box is a native window: the panel's choices must still be seen and take the clicks.
+TEST_F(MainWindowTest, TheCardPanelLiesAboveTheResultPage) {
+    auto showResult = [&] {
+        {
+            auto job = CRecogCtrl::GetInstance();
+            std::lock_guard<std::recursive_mutex> guard(job->mutex);
+            job->texts = {L"卡号：6222 0000 1111 2222\n"};
+        }
+        window->ShowResultPage();
+        uitest::Pump();
+    };
+    uitest::Click(Control(L"ticketOpt"));
+    uitest::Pump();
+    uitest::Click(Control(L"bankOpt"));
+    uitest::Pump();
+    ASSERT_EQ(Kind(), 5);
+    showResult();
+    HWND resultBox = Control(L"recoEndTxt")->GetNativeWindow();
+    ASSERT_NE(resultBox, nullptr);
+    EXPECT_TRUE(IsWindowVisible(resultBox));
+
+    uitest::Click(Control(L"ticketOpt"));
+    uitest::Pump();
+    ASSERT_TRUE(Control(L"categoryHor")->IsVisible());
+    EXPECT_EQ(Tab(L"mainTab")->GetCurSel(), 2) << "the result page stays under the panel";
+    for (const wchar_t* option : {L"idCardOpt", L"bankOpt", L"drivingOpt", L"vehicleOpt", L"invoiceOpt", L"businessOpt"}) {
+        EXPECT_EQ(uitest::WindowAt(Control(option)), window->GetHWND()) << "a click on the choice reaches the panel";
+    }
+    Shot(L"main_card_panel_over_result");
+    // It lies over the whole page tab, also in a larger window.
+    SetWindowPos(window->GetHWND(), nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER);
+    uitest::Pump();
+    const RECT panelRect = Control(L"categoryHor")->GetPos(), pages = Control(L"mainTab")->GetPos();
+    EXPECT_TRUE(EqualRect(&panelRect, &pages));
+    EXPECT_FALSE(IsWindowVisible(resultBox));
+    uitest::Click(Control(L"drivingOpt"));
+    uitest::Pump();
+    EXPECT_FALSE(Control(L"categoryHor")->IsVisible());
+    EXPECT_EQ(Kind(), 6);
+
+    // A click in the white column keeps the panel; one on the backdrop beside it closes it and
+    // leaves the result page as it was.
+    showResult();
+    uitest::Click(Control(L"ticketOpt"));
+    uitest::Pump();
+    ASSERT_TRUE(Control(L"categoryHor")->IsVisible());
+    auto* panel = static_cast<CContainerUI*>(Control(L"categoryHor"));
+    auto* column = static_cast<CContainerUI*>(panel->GetItemAt(0));
+    uitest::Click(column->GetItemAt(column->GetCount() - 1));
+    uitest::Pump();
+    EXPECT_TRUE(Control(L"categoryHor")->IsVisible());
+    uitest::Click(panel->GetItemAt(1));
+    uitest::Pump();
+    EXPECT_FALSE(Control(L"categoryHor")->IsVisible());
+    EXPECT_EQ(Kind(), 6);
+    EXPECT_EQ(Tab(L"mainTab")->GetCurSel(), 2);
+    EXPECT_TRUE(IsWindowVisible(resultBox)) << "the result text shows again";
+}
+
 TEST_F(MainWindowTest, AddedFilesPage) {
     window->TakeFiles({L"C:\\in\\b.png", L"C:\\in\\A.png", L"C:\\in\\a.png"});
     EXPECT_EQ(Files(), (std::vector<std::wstring>{L"C:\\in\\A.png", L"C:\\in\\a.png", L"C:\\in\\b.png"}));
@@ -244,6 +304,19 @@ TEST_F(MainWindowTest, IdCardSides) {
     window->TakeIdCardImage(L"C:\\cards\\back.jpg", true);
     EXPECT_EQ(Tab(L"idCardBTab")->GetCurSel(), 1);
     EXPECT_TRUE(Control(L"idCardRecHor")->IsVisible());
+    // Each chosen side shows a picture of its own, plainly not the empty one, over its file name.
+    struct Side {
+        const wchar_t* tab;
+        const wchar_t* name;
+    } sides[] = {{L"idCardFTab", L"front.jpg"}, {L"idCardBTab", L"back.jpg"}};
+    for (const Side& side : sides) {
+        CControlUI* empty = Tab(side.tab)->GetItemAt(0);
+        CControlUI* chosen = Tab(side.tab)->GetItemAt(1);
+        const std::wstring picture = chosen->GetBkImage().GetData();
+        EXPECT_NE(window->GetPaintManager().GetImage(picture.c_str()), nullptr) << side.name;
+        EXPECT_NE(picture, std::wstring(empty->GetBkImage().GetData()));
+        EXPECT_EQ(std::wstring(chosen->GetText().GetData()), side.name);
+    }
     uitest::Pump();
     Shot(L"main_id_card_chosen");
     // Choosing the kind again shows both sides empty, the pictures stay stored.
