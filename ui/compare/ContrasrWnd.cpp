@@ -174,8 +174,6 @@ void CContrasrWnd::Notify(DuiLib::TNotifyUI& msg) {
         } else if (name == L"repealBtn") {
             RestoreText();
             return;
-        } else if (name == L"closebtn") {
-            StoreText();
         }
     }
     CXMLWnd::Notify(msg);
@@ -237,6 +235,10 @@ LRESULT CContrasrWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SIZE:
             if (!m_firstPaint) CenterImage();
+            break;
+        case WM_CLOSE:
+            // Every way of closing (the close button, Alt+F4, the system menu) keeps the page shown.
+            StoreText();
             break;
         case WM_MOUSEMOVE:
             if (OnMouseMove(wParam, lParam)) return 0;

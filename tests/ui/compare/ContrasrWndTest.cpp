@@ -177,6 +177,20 @@ TEST_F(CompareWindowTest, EditsAreKeptWhenMovingPagesAndUndoRestoresTheTextTheWi
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"again one\n", L"final two\nlines\n", L"three"}));
 }
 
+TEST_F(CompareWindowTest, EveryWayOfClosingKeepsTheEditOfThePageShown) {
+    for (const bool closeButton : {true, false}) {
+        SCOPED_TRACE(closeButton ? "close button" : "WM_CLOSE, as Alt+F4 and the system menu send it");
+        PreparePicturesAndPdf();
+        Run([&](CContrasrWnd& window) {
+            Press(window, L"nextBtn");
+            TypeAtStart(window, L"shown ");
+            if (closeButton) Press(window, L"closebtn");
+            else PostMessageW(window.GetHWND(), WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"one\n", L"shown two\nlines\n", L"three"}));
+    }
+}
+
 TEST_F(CompareWindowTest, APictureIsFittedAndCentredThenZoomedAndTurned) {
     PreparePicturesAndPdf(3000, 2000);
     Run([&](CContrasrWnd& window) {
