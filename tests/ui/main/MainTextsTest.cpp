@@ -125,6 +125,20 @@ TEST(HistoryFile, BytesAndLines) {
     EXPECT_TRUE(read.empty());
 }
 
+TEST(HistoryFile, AFailedSaveKeepsTheOldHistory) {
+    const std::wstring folder = testenv::WorkDir() + L"\\history";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\historyData";
+    ASSERT_TRUE(WriteHistoryFile(file, {L"C:\\out\\kept.txt"}));
+    const std::string before = ReadBytes(file);
+    {
+        testfiles::FullDisk full;
+        EXPECT_FALSE(WriteHistoryFile(file, {L"C:\\out\\kept.txt", L"C:\\out\\new.docx"}));
+    }
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(testfiles::FileNames(folder, L"*"), std::vector<std::wstring>{L"historyData"});
+}
+
 // The ARGB pixel of a PNG file.
 Gdiplus::ARGB PixelOf(const std::wstring& path, int x, int y, unsigned& width, unsigned& height) {
     Gdiplus::Bitmap bitmap(path.c_str());
