@@ -658,6 +658,36 @@ TEST_F(MainWindowTest, CloseDuringARunAsksNothing) {
     }
 }
 
+TEST_F(MainWindowTest, DeletingAnEntryKeepsFilesThatAreStillListedOrNotOurs) {
+    SetDeletehistoryItenTip(false);
+    SetDeleteAllhistoryTip(false);
+    const std::wstring work = testenv::WorkDir();
+    // A name reused by a later run (the entries differ in case only), a document in capitals,
+    // and a line someone put into the history file by hand.
+    const std::wstring reused = work + L"\\reused.txt", capitals = work + L"\\REPORT.DOCX",
+                       foreign = work + L"\\settings.ini";
+    for (const std::wstring& file : {reused, capitals, foreign}) ASSERT_TRUE(uitest::WriteBytes(file, "x"));
+    window->AddHistoryItem(reused, true);
+    window->AddHistoryItem(capitals, true);
+    window->AddHistoryItem(foreign, true);
+    window->AddHistoryItem(work + L"\\REUSED.TXT", true);
+    window->ShowHistoryPage();
+    uitest::Pump();
+
+    // The old entry of the reused name goes, the newer one's document stays.
+    uitest::Click(static_cast<CContainerUI*>(History()->GetItemAt(0))->FindSubControl(L"delFileBtn"));
+    uitest::Pump(200);
+    ASSERT_EQ(History()->GetCount(), 3);
+    EXPECT_TRUE(testfiles::FileExists(reused));
+
+    uitest::Click(Control(L"AllDeleteBtn"));
+    uitest::Pump(200);
+    EXPECT_EQ(History()->GetCount(), 0);
+    EXPECT_FALSE(testfiles::FileExists(reused));
+    EXPECT_FALSE(testfiles::FileExists(capitals));
+    EXPECT_TRUE(testfiles::FileExists(foreign)) << "not a document of this program";
+}
+
 TEST_F(MainWindowTest, AccountLook) {
     auto user = User::GetInstance();
     user->SetUsername(WideToAnsi(L"张三"));
