@@ -9,6 +9,7 @@ std::wstring ConfigIniPath();
 int ReadConfigInt(const wchar_t* key, int fallback);
 // At most 259 characters; "" when the key is missing.
 std::wstring ReadConfigString(const wchar_t* key);
+// False when the file could not be replaced; it then keeps its old content.
 bool WriteConfigString(const wchar_t* key, const std::wstring& value);
 
 // The main window's three tip switches; a missing key reads true.

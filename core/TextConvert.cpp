@@ -83,15 +83,23 @@ std::string Utf8ToAnsi(const std::string& text) {
     return out;
 }
 
-std::wstring ToCrLf(const std::wstring& text) {
-    std::wstring out;
+namespace {
+
+template <typename Text>
+Text InsertCarriageReturns(const Text& text) {
+    Text out;
     out.reserve(text.size() + text.size() / 16);
-    for (wchar_t c : text) {
-        if (c == L'\n') out += L'\r';
+    for (auto c : text) {
+        if (c == '\n') out += '\r';
         out += c;
     }
     return out;
 }
+
+}  // namespace
+
+std::wstring ToCrLf(const std::wstring& text) { return InsertCarriageReturns(text); }
+std::string ToCrLf(const std::string& text) { return InsertCarriageReturns(text); }
 
 std::wstring Int64ToWString(std::int64_t value) {
     // Own digits: the C runtime's "%lld" is not dependable on every Windows.

@@ -18,6 +18,7 @@ std::string Utf8ToAnsi(const std::string& text);
 
 // Every "\n" preceded by "\r", as text-mode files and native edit controls want it.
 std::wstring ToCrLf(const std::wstring& text);
+std::string ToCrLf(const std::string& text);
 
 std::wstring Int64ToWString(std::int64_t value);
 // Decimal as a stream would read it: leading blanks, a sign, digits; clamped to int's range.

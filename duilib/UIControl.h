@@ -102,7 +102,8 @@ public:
     virtual void OnPaintWindowDestroy() {}
 
 protected:
-    // Draws a picture given as a bare name or as "file='..' dest='l,t,r,b' source='..' fade='..'".
+    // Draws a picture given as a bare name or as "file='..' dest='l,t,r,b' source='..' fade='..'"
+    // (any value may be in double quotes instead).
     bool DrawImage(HDC hdc, const CDuiString& image);
     void DrawControlText(HDC hdc, const RECT& rc, const CDuiString& text, DWORD color, int font);
 

@@ -17,7 +17,8 @@ COLORREF ToColorRef(DWORD argb) {
     return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
 
-// Values of a picture string: "file='a.png' dest='0,0,10,10'" or just "a.png".
+// Values of a picture string: "file='a.png' dest='0,0,10,10'" or just "a.png". A value may be
+// in double quotes instead, so that a path with a single quote in it can be given.
 struct ImageSpec {
     std::wstring file;
     RECT dest = {0, 0, 0, 0};
@@ -27,17 +28,25 @@ struct ImageSpec {
     BYTE fade = 255;
 };
 
+// Where the next "key='" or "key=\"" begins its value, from at on; npos when none does.
+size_t FindValueStart(const std::wstring& text, size_t at) {
+    for (size_t eq = text.find(L'=', at); eq != std::wstring::npos; eq = text.find(L'=', eq + 1)) {
+        if (eq + 1 < text.size() && (text[eq + 1] == L'\'' || text[eq + 1] == L'"')) return eq;
+    }
+    return std::wstring::npos;
+}
+
 ImageSpec ParseImageSpec(const std::wstring& text) {
     ImageSpec spec;
-    if (text.find(L"='") == std::wstring::npos) {
+    if (FindValueStart(text, 0) == std::wstring::npos) {
         spec.file = text;
         return spec;
     }
     size_t at = 0;
     while (at < text.size()) {
-        size_t eq = text.find(L"='", at);
+        size_t eq = FindValueStart(text, at);
         if (eq == std::wstring::npos) break;
-        size_t close = text.find(L'\'', eq + 2);
+        size_t close = text.find(text[eq + 1], eq + 2);
         if (close == std::wstring::npos) break;
         std::wstring key = text.substr(at, eq - at);
         key.erase(0, key.find_first_not_of(L' '));

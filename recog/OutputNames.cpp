@@ -15,6 +15,15 @@ std::wstring OutputExtension(int outType, int kind) {
     }
 }
 
+bool HasOutputExtension(const std::wstring& path) {
+    const wchar_t* extension = PathFindExtensionW(path.c_str());
+    for (int outType = 0; outType <= 2; ++outType) {
+        const std::wstring known = OutputExtension(outType, 0);
+        if (CompareStringOrdinal(extension, -1, known.c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+    }
+    return false;
+}
+
 std::wstring NamedOutputPath(const std::wstring& saveDir, const std::wstring& input, const std::wstring& extension) {
     std::wstring name = PathFindFileNameW(input.c_str());
     size_t dot = name.find_last_of(L'.');

@@ -1,8 +1,10 @@
 #include "DownloadName.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <cwchar>
+
+#include "TextConvert.h"
 
 namespace {
 
@@ -15,32 +17,35 @@ bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
     return true;
 }
 
-bool IsDeviceName(const std::string& name) {
-    std::string stem = name.substr(0, name.find('.'));
-    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-    std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::toupper(c); });
-    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    for (const char* device : devices) {
+bool IsDeviceName(const std::wstring& name) {
+    std::wstring stem = name.substr(0, name.find(L'.'));
+    while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+    for (wchar_t& c : stem) {
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    }
+    static const wchar_t* const devices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* device : devices) {
         if (stem == device) return true;
     }
-    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-           stem[3] >= '1' && stem[3] <= '9';
+    return stem.size() == 4 && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
+           stem[3] >= L'1' && stem[3] <= L'9';
 }
 
 }  // namespace
 
-std::string SafeDownloadName(const std::string& name) {
+std::wstring SafeDownloadName(const std::string& name) {
+    // A name that is not code page 936 text converts to nothing and gets the fixed name.
+    const std::wstring wide = AnsiToWide(name);
     // Only what follows the last separator of either kind.
-    const std::size_t separator = name.find_last_of("/\\");
-    std::string base = separator == std::string::npos ? name : name.substr(separator + 1);
-    for (char& c : base) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || std::strchr("<>:\"|?*", c)) c = '_';
+    const std::size_t separator = wide.find_last_of(L"/\\");
+    std::wstring base = separator == std::wstring::npos ? wide : wide.substr(separator + 1);
+    for (wchar_t& c : base) {
+        if (c < 0x20 || std::wcschr(L"<>:\"|?*", c)) c = L'_';
     }
     // Windows drops trailing dots and blanks, which would turn ".." or "a." into another name.
-    while (!base.empty() && (base.back() == '.' || base.back() == ' ')) base.pop_back();
-    if (base.empty()) return "download.tmp";
-    if (IsDeviceName(base)) base.insert(0, "_");
+    while (!base.empty() && (base.back() == L'.' || base.back() == L' ')) base.pop_back();
+    if (base.empty()) return L"download.tmp";
+    if (IsDeviceName(base)) base.insert(0, L"_");
     return base;
 }
 

@@ -46,7 +46,7 @@ std::string StoreDownload(const DownloadContext& record, const Http::Task& task)
     const Http::Response& response = task;
     const std::wstring folder = GetTempFolder();
     if (folder.empty()) return std::string();
-    const std::wstring path = folder + AnsiToWide(record.fileName);
+    const std::wstring path = folder + record.fileName;
     const bool answered = response.CurlCode() == CURLE_OK && task.HttpStatus() >= 200 && task.HttpStatus() < 300;
     if (answered && WriteWhole(path, response)) {
         std::string narrowPath = WideToAnsi(path);

@@ -18,5 +18,5 @@ RequestContext::RequestContext(RequestKind kind, HWND window, UINT answerMessage
 
 RequestContext::~RequestContext() = default;
 
-DownloadContext::DownloadContext(HWND window, LPARAM lParam, UINT progressMessage, const std::string& fileName)
+DownloadContext::DownloadContext(HWND window, LPARAM lParam, UINT progressMessage, const std::wstring& fileName)
     : RequestContext(kDownloadRequest, window, WM_DOWNLOAD_DONE, progressMessage, lParam), fileName(fileName) {}

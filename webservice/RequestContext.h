@@ -46,7 +46,7 @@ protected:
 
 struct DownloadContext : RequestContext {
     // fileName must already be a safe base name.
-    DownloadContext(HWND window, LPARAM lParam, UINT progressMessage, const std::string& fileName);
+    DownloadContext(HWND window, LPARAM lParam, UINT progressMessage, const std::wstring& fileName);
 
-    const std::string fileName;
+    const std::wstring fileName;
 };

@@ -8,6 +8,7 @@
 #include "JsonRead.h"
 #include "SecretText.h"
 #include "TextConvert.h"
+#include "WholeFile.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void User::ReadLocalUserData() {
     Json::Value parsed;
     if (!ParseJson(text.data(), text.data() + text.size(), parsed, true) || !parsed.isObject()) {
         // A damaged file is emptied; the store starts without a user.
-        OpenFile(file_, L"w");
+        WriteWholeFile(file_, std::string());
         data_ = Json::Value();
         return;
     }
@@ -63,10 +64,8 @@ void User::SaveLocked() {
     const Json::Value& openKey = JsonMember(written, kOpenKey);
     // A key that cannot be protected is not written in the clear.
     if (openKey.isString()) written[kOpenKey] = ProtectSecret(openKey.asString());
-    const std::string text = Json::writeString(Json::StreamWriterBuilder(), written);
-    FileHandle file = OpenFile(file_, L"w");
-    if (!file) return;
-    std::fwrite(text.data(), 1, text.size(), file.get());
+    // Line ends as a text-mode stream writes them.
+    WriteWholeFile(file_, ToCrLf(Json::writeString(Json::StreamWriterBuilder(), written)));
 }
 
 void User::Save() {

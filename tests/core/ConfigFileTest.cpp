@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "ConfigFile.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -69,6 +70,35 @@ TEST_F(ConfigFileTest, StringsRoundTripUpTo259Characters) {
     EXPECT_EQ(ReadConfigString(L"missing"), L"");
     ASSERT_TRUE(WriteConfigString(L"SavePath", std::wstring(300, L'x')));
     EXPECT_EQ(ReadConfigString(L"SavePath"), std::wstring(259, L'x'));
+}
+
+TEST_F(ConfigFileTest, ASaveChangesOnlyItsKey) {
+    ASSERT_TRUE(testfiles::WriteBytes(ConfigIniPath(), "; by hand\r\n[service]\r\nweb_host=localhost:1\r\n"
+                                                       "[config]\r\noutType=2\r\n"));
+    ASSERT_TRUE(WriteConfigString(L"SavePath", L"D:\\out"));
+    ASSERT_TRUE(SetCopyToClipbrDTip(false));
+    const std::string bytes = testfiles::ReadBytes(ConfigIniPath());
+    EXPECT_EQ(bytes.rfind("; by hand\r\n[service]\r\nweb_host=localhost:1\r\n[config]\r\noutType=2\r\n", 0), 0u)
+        << bytes;
+    EXPECT_EQ(ReadConfigString(L"SavePath"), L"D:\\out");
+    EXPECT_FALSE(GetCopyToClipbrDTip());
+    EXPECT_EQ(ReadConfigInt(L"outType", 1), 2);
+}
+
+TEST_F(ConfigFileTest, AFailedSaveKeepsTheFile) {
+    ASSERT_TRUE(WriteConfigString(L"SavePath", L"D:\\kept"));
+    const std::string before = testfiles::ReadBytes(ConfigIniPath());
+    {
+        testfiles::FullDisk full;
+        EXPECT_FALSE(WriteConfigString(L"SavePath", L"D:\\new"));
+        EXPECT_FALSE(SetDeleteAllhistoryTip(false));
+    }
+    EXPECT_EQ(testfiles::ReadBytes(ConfigIniPath()), before);
+    EXPECT_EQ(ReadConfigString(L"SavePath"), L"D:\\kept");
+    EXPECT_TRUE(GetDeleteAllhistoryTip());
+    std::wstring folder = ConfigIniPath();
+    folder.resize(folder.rfind(L'\\'));
+    EXPECT_TRUE(testfiles::FileNames(folder, L"config.ini*.tmp").empty());
 }
 
 }  // namespace

@@ -124,6 +124,20 @@ TEST_F(RenderTest, APictureIsDrawnWithAlphaIntoItsDestination) {
     EXPECT_EQ(canvas.Pixel(50, 10), 0xFFFFFFu) << "its transparent corner lets the white through";
 }
 
+TEST_F(RenderTest, AFileInDoubleQuotesMayHoldSingleQuotes) {
+    const std::wstring folder = testenv::WorkDir() + L"\\O'Brien ='s";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring path = folder + L"\\nickphoto.png";
+    std::string bytes;
+    ASSERT_TRUE(CPaintManagerUI::LoadResourceFile(L"Main\\unHead.png", bytes));
+    ASSERT_TRUE(uitest::WriteBytes(path, bytes));
+    Canvas canvas(100, 60);
+    ASSERT_TRUE(CRenderEngine::DrawImageString(canvas.dc(), &manager, RECT{0, 0, 100, 60}, RECT{0, 0, 100, 60},
+                                               (L"dest=\"50,10,87,47\" file=\"" + path + L"\"").c_str()));
+    EXPECT_EQ(canvas.Pixel(10, 30), 0xFFFFFFu) << "the destination was read";
+    EXPECT_NE(canvas.Pixel(55, 28), 0xFFFFFFu) << "the picture is painted";
+}
+
 TEST_F(RenderTest, AnAnimationKeepsItsFramesAndTheirTime) {
     const TImageInfo* animation = manager.GetImage(L"Recognition\\picRec.gif");
     ASSERT_NE(animation, nullptr);

@@ -1,6 +1,9 @@
 #pragma once
 // Whole files and trusted roots for tests.
 #include <string>
+#include <vector>
+
+#include "WholeFile.h"
 
 namespace testfiles {
 
@@ -8,6 +11,21 @@ namespace testfiles {
 std::string ReadBytes(const std::wstring& path);
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+// The names of the files in folder whose names match pattern (wildcards as the platform has them).
+std::vector<std::wstring> FileNames(const std::wstring& folder, const wchar_t* pattern);
+
+// While alive, the saves of whole files find the disk full: each write takes half of what it
+// is given and then fails.
+class FullDisk {
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    WriteFileCall saved_;
+};
 // Adds a certificate (DER) to the prefix's LocalMachine "Root" store, which WinINet and
 // WinVerifyTrust consult. False when that failed.
 bool TrustRootCertificate(const std::string& der);

@@ -7,6 +7,7 @@
 
 #include "FileHandle.h"
 #include "JsonRead.h"
+#include "TestFiles.h"
 #include "User.h"
 
 namespace {
@@ -182,6 +183,23 @@ TEST_F(UserStore, UserInfoAnswerReplacesTheStore) {
         EXPECT_EQ("", user.GetUid()) << result;
         EXPECT_TRUE(user.OpenKeyDiffers("OK2")) << result;
     }
+}
+
+TEST_F(UserStore, AFailedSaveKeepsTheUserLoggedIn) {
+    User user;
+    user.SetUid("U1");
+    user.SetValue("phone", "13800000000");
+    const std::string before = FileBytes();
+    {
+        testfiles::FullDisk full;
+        user.SetOpenId("OI1");
+        user.Logout();
+    }
+    EXPECT_EQ(before, FileBytes());
+    User next;
+    EXPECT_EQ("U1", next.GetUid());
+    EXPECT_FALSE(next.IsNotLogged());
+    EXPECT_TRUE(testfiles::FileNames(GetUserDataFolder(), L"*.tmp").empty());
 }
 
 TEST_F(UserStore, InstanceIsMadeOnce) {

@@ -220,28 +220,37 @@ TEST_F(WebAnswers, DownloadLandsUnderItsNameInTheTemporaryFolder) {
 }
 
 TEST_F(WebAnswers, HostileNamesStayInTheTemporaryFolder) {
+    // Names are code page 936 text; the second byte of 東, 億 and 淺 there is a backslash or a bar.
     struct Case {
-        const char* given;
-        const char* stored;
+        std::wstring given;
+        std::wstring stored;
     } cases[] = {
-        {"..\\..\\evil.exe", "evil.exe"},
-        {"../x/../../evil2.exe", "evil2.exe"},
-        {"C:evil3.exe", "C_evil3.exe"},
-        {"setup.exe?x=1", "setup.exe_x=1"},
-        {"a.exe:stream", "a.exe_stream"},
-        {"..", "download.tmp"},
-        {"", "download.tmp"},
-        {"CON.txt", "_CON.txt"},
-        {"name. . ", "name"},
+        {L"..\\..\\evil.exe", L"evil.exe"},
+        {L"../x/../../evil2.exe", L"evil2.exe"},
+        {L"C:evil3.exe", L"C_evil3.exe"},
+        {L"setup.exe?x=1", L"setup.exe_x=1"},
+        {L"a.exe:stream", L"a.exe_stream"},
+        {L"..", L"download.tmp"},
+        {L"", L"download.tmp"},
+        {L"CON.txt", L"_CON.txt"},
+        {L"name. . ", L"name"},
+        {L"\x6771\x5104\x6dfa.exe", L"\x6771\x5104\x6dfa.exe"},
+        {L"..\\\x6771\\\x5104|\x6dfa.png", L"\x5104_\x6dfa.png"},
     };
     Json::Value file;
     file["body"] = "x";
     ASSERT_TRUE(standin::PutFile("f.bin", file));
     for (const Case& c : cases) {
-        HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 0, webtest::FileUrl("f.bin"), c.given,
+        const std::string given = WideToAnsi(c.given);
+        ASSERT_EQ(c.given.empty(), given.empty());
+        HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 0, webtest::FileUrl("f.bin"), given,
                                                  static_cast<UINT>(-1));
-        EXPECT_EQ(WideToAnsi(TempPath(c.stored)), DownloadPath(0)) << c.given;
+        EXPECT_EQ(WideToAnsi(TempPath("") + c.stored), DownloadPath(0)) << given;
     }
+    // Bytes that are no code page 936 text.
+    HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 0, webtest::FileUrl("f.bin"), "a\x81",
+                                             static_cast<UINT>(-1));
+    EXPECT_EQ(WideToAnsi(TempPath("download.tmp")), DownloadPath(0));
 }
 
 TEST_F(WebAnswers, FailedDownloadIsPostedWithoutPathAndLeavesNoStaleFile) {

@@ -2,6 +2,7 @@
 
 #include "ProgramFolder.h"
 #include "TextFile.h"
+#include "WholeFile.h"
 
 std::wstring HistoryFilePath() { return GetProgramFolder() + L"historyData"; }
 
@@ -21,5 +22,5 @@ bool ReadHistoryFile(const std::wstring& file, std::vector<std::wstring>& paths)
 bool WriteHistoryFile(const std::wstring& file, const std::vector<std::wstring>& paths) {
     std::wstring text;
     for (const std::wstring& path : paths) text += path + L"\n";
-    return WriteTextFile(file, text);
+    return WriteWholeFile(file, EncodeTextFile(text));
 }

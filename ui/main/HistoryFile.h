@@ -6,5 +6,5 @@
 std::wstring HistoryFilePath();
 // The paths of the file, empty lines left out; false when there is no readable file.
 bool ReadHistoryFile(const std::wstring& file, std::vector<std::wstring>& paths);
-// Rewrites the whole file; false when it cannot be written.
+// Replaces the whole file; false when it cannot be written, and then the old file stays.
 bool WriteHistoryFile(const std::wstring& file, const std::vector<std::wstring>& paths);

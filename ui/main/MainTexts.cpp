@@ -2,6 +2,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -65,14 +66,29 @@ std::wstring HistoryIconImage(const std::wstring& path) {
     return L"file='Main\\wordIco.png' dest='0,1,17,18'";
 }
 
+namespace {
+
+// A value of a picture string as the window library reads it back: in single quotes, or in
+// double quotes when it holds a single quote (a path never holds a double quote).
+std::wstring QuotedImageValue(const std::wstring& value) {
+    const wchar_t quote = value.find(L'\'') == std::wstring::npos ? L'\'' : L'"';
+    return quote + value + quote;
+}
+
+}  // namespace
+
+std::wstring ImageOfFile(const std::wstring& file) {
+    const bool readAsValues = file.find(L"='") != std::wstring::npos || file.find(L"=\"") != std::wstring::npos;
+    return readAsValues ? L"file=" + QuotedImageValue(file) : file;
+}
+
 std::wstring ReplaceImageFile(const std::wstring& image, const std::wstring& file) {
-    static const std::wstring kFileMark = L"file='";
-    const size_t start = image.find(kFileMark);
-    if (start == std::wstring::npos) return file;
-    const size_t from = start + kFileMark.size();
-    const size_t end = image.find(L'\'', from);
-    if (end == std::wstring::npos) return image.substr(0, from) + file;
-    return image.substr(0, from) + file + image.substr(end);
+    const size_t start = std::min(image.find(L"file='"), image.find(L"file=\""));
+    if (start == std::wstring::npos) return ImageOfFile(file);
+    const size_t quote = start + std::char_traits<wchar_t>::length(L"file=");
+    const size_t close = image.find(image[quote], quote + 1);
+    const std::wstring rest = close == std::wstring::npos ? std::wstring() : image.substr(close + 1);
+    return image.substr(0, quote) + QuotedImageValue(file) + rest;
 }
 
 bool HasPictureHeader(const unsigned char* bytes, size_t size) {

@@ -89,6 +89,8 @@ private:
     bool ConfirmDelete(const wchar_t* text, bool (*getTip)(), bool (*setTip)(bool));
     void DeleteAllHistoryFiles();
     void DeleteHistoryFile(DuiLib::CControlUI* item);
+    // Deletes the output file of a removed history entry unless an entry still names it.
+    void DeleteUnlistedOutput(const std::wstring& path);
     int CurrentKind();
     int CurrentSubMode();
 

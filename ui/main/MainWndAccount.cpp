@@ -23,7 +23,7 @@ void CMainWnd::UpdateLoginUi(bool loggedIn) {
     if (loggedIn) {
         avatar = AnsiToWide(user->GetNickPath());
         if (loginBtn) {
-            loginBtn->SetBkImage(avatar.empty() ? L"Main\\unHead.png" : avatar.c_str());
+            loginBtn->SetBkImage(avatar.empty() ? L"Main\\unHead.png" : ImageOfFile(avatar).c_str());
             loginBtn->SetToolTip(L"查看更多");
         }
         if (LognBtn1) {

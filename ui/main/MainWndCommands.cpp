@@ -1,6 +1,8 @@
 // The main window's commands: every button, option and list item, the tray icon, the close
 // question, the user and tray menus, the dialogs they open and the deletion of history files.
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "ConfigFile.h"
 #include "FeedbackWnd.h"
@@ -9,6 +11,7 @@
 #include "MainWnd.h"
 #include "MenuTipWnd.h"
 #include "MessageWnd.h"
+#include "OutputNames.h"
 #include "RecogCtrl.h"
 #include "ServiceSettings.h"
 #include "SetAttrWnd.h"
@@ -263,8 +266,10 @@ bool CMainWnd::ConfirmDelete(const wchar_t* text, bool (*getTip)(), bool (*setTi
 void CMainWnd::DeleteAllHistoryFiles() {
     if (!fileList) return;
     if (!ConfirmDelete(L"即将批量删除历史文件，是否继续操作？", GetDeleteAllhistoryTip, SetDeleteAllhistoryTip)) return;
-    for (int i = 0; i < fileList->GetCount(); ++i) DeleteFileW(fileList->GetItemAt(i)->GetUserData().GetData());
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < fileList->GetCount(); ++i) paths.push_back(fileList->GetItemAt(i)->GetUserData().GetData());
     fileList->RemoveAll();
+    for (const std::wstring& path : paths) DeleteUnlistedOutput(path);
     SaveHistory();
     if (AllDeleteBtn) AllDeleteBtn->SetEnabled(false);
 }
@@ -272,8 +277,20 @@ void CMainWnd::DeleteAllHistoryFiles() {
 void CMainWnd::DeleteHistoryFile(CControlUI* item) {
     if (!fileList) return;
     if (!ConfirmDelete(L"此操作将删除历史文件，是否继续操作？", GetDeletehistoryItenTip, SetDeletehistoryItenTip)) return;
-    DeleteFileW(item->GetUserData().GetData());
+    const std::wstring path = item->GetUserData().GetData();
     fileList->Remove(item);
+    DeleteUnlistedOutput(path);
     SaveHistory();
     if (AllDeleteBtn) AllDeleteBtn->SetEnabled(fileList->GetCount() > 0);
+}
+
+void CMainWnd::DeleteUnlistedOutput(const std::wstring& path) {
+    // The history file can be edited by hand: only a document of the kinds this program
+    // writes is deleted. A name that a newer run reused stays while its entry is listed.
+    if (!HasOutputExtension(path)) return;
+    for (int i = 0; i < fileList->GetCount(); ++i) {
+        const CDuiString listed = fileList->GetItemAt(i)->GetUserData();
+        if (CompareStringOrdinal(listed.GetData(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL) return;
+    }
+    DeleteFileW(path.c_str());
 }

@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
+#include "HeldInstaller.h"
 #include "HttpAction.h"
-#include "InstallerTrust.h"
 #include "MessageWnd.h"
 #include "TextConvert.h"
 
@@ -17,10 +17,8 @@ void OpenInBrowser(const std::string& url) {
 
 // Starts the installer elevated; false when it is not trusted or did not start.
 bool StartInstaller(const std::string& path) {
-    const std::wstring file = AnsiToWide(path);
-    if (!IsTrustedInstaller(file)) return false;
-    const HINSTANCE started = ShellExecuteW(nullptr, L"runas", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(started) > 32;
+    const HeldInstaller installer(AnsiToWide(path));
+    return installer.IsTrusted() && installer.Start();
 }
 
 }  // namespace

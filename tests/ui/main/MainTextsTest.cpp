@@ -89,6 +89,21 @@ TEST(MainTexts, PictureStrings) {
     EXPECT_EQ(ReplaceImageFile(image, L"C:\\u\\nickphoto.png"), L"file='C:\\u\\nickphoto.png' dest='0,0,26,26'");
     EXPECT_EQ(ReplaceImageFile(ReplaceImageFile(image, L"C:\\u\\n.png"), L"Main\\login.png"), image);
     EXPECT_EQ(ReplaceImageFile(L"Main\\login.png", L"C:\\u\\n.png"), L"C:\\u\\n.png");
+
+    // A path with a single quote goes into double quotes, which the window library reads too.
+    struct Case {
+        std::wstring file;
+        std::wstring alone;
+        std::wstring replaced;
+    } quoted[] = {
+        {L"C:\\O'Brien\\n.png", L"C:\\O'Brien\\n.png", L"file=\"C:\\O'Brien\\n.png\" dest='0,0,26,26'"},
+        {L"C:\\a='b\\n.png", L"file=\"C:\\a='b\\n.png\"", L"file=\"C:\\a='b\\n.png\" dest='0,0,26,26'"},
+    };
+    for (const Case& c : quoted) {
+        EXPECT_EQ(ImageOfFile(c.file), c.alone);
+        EXPECT_EQ(ReplaceImageFile(image, c.file), c.replaced);
+        EXPECT_EQ(ReplaceImageFile(c.replaced, L"Main\\login.png"), image);
+    }
 }
 
 TEST(MainTexts, PictureHeaders) {
@@ -123,6 +138,20 @@ TEST(HistoryFile, BytesAndLines) {
     read.clear();
     EXPECT_FALSE(ReadHistoryFile(testenv::WorkDir() + L"\\none", read));
     EXPECT_TRUE(read.empty());
+}
+
+TEST(HistoryFile, AFailedSaveKeepsTheOldHistory) {
+    const std::wstring folder = testenv::WorkDir() + L"\\history";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"\\historyData";
+    ASSERT_TRUE(WriteHistoryFile(file, {L"C:\\out\\kept.txt"}));
+    const std::string before = ReadBytes(file);
+    {
+        testfiles::FullDisk full;
+        EXPECT_FALSE(WriteHistoryFile(file, {L"C:\\out\\kept.txt", L"C:\\out\\new.docx"}));
+    }
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(testfiles::FileNames(folder, L"*"), std::vector<std::wstring>{L"historyData"});
 }
 
 // The ARGB pixel of a PNG file.

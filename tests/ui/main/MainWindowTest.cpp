@@ -22,6 +22,7 @@
 #include "RecogMessages.h"
 #include "RecogRunSupport.h"
 #include "StandinControl.h"
+#include "TestPictures.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
 #include "UiTestKit.h"
@@ -731,6 +732,36 @@ TEST_F(MainWindowTest, CloseDuringARunAsksNothing) {
     }
 }
 
+TEST_F(MainWindowTest, DeletingAnEntryKeepsFilesThatAreStillListedOrNotOurs) {
+    SetDeletehistoryItenTip(false);
+    SetDeleteAllhistoryTip(false);
+    const std::wstring work = testenv::WorkDir();
+    // A name reused by a later run (the entries differ in case only), a document in capitals,
+    // and a line someone put into the history file by hand.
+    const std::wstring reused = work + L"\\reused.txt", capitals = work + L"\\REPORT.DOCX",
+                       foreign = work + L"\\settings.ini";
+    for (const std::wstring& file : {reused, capitals, foreign}) ASSERT_TRUE(uitest::WriteBytes(file, "x"));
+    window->AddHistoryItem(reused, true);
+    window->AddHistoryItem(capitals, true);
+    window->AddHistoryItem(foreign, true);
+    window->AddHistoryItem(work + L"\\REUSED.TXT", true);
+    window->ShowHistoryPage();
+    uitest::Pump();
+
+    // The old entry of the reused name goes, the newer one's document stays.
+    uitest::Click(static_cast<CContainerUI*>(History()->GetItemAt(0))->FindSubControl(L"delFileBtn"));
+    uitest::Pump(200);
+    ASSERT_EQ(History()->GetCount(), 3);
+    EXPECT_TRUE(testfiles::FileExists(reused));
+
+    uitest::Click(Control(L"AllDeleteBtn"));
+    uitest::Pump(200);
+    EXPECT_EQ(History()->GetCount(), 0);
+    EXPECT_FALSE(testfiles::FileExists(reused));
+    EXPECT_FALSE(testfiles::FileExists(capitals));
+    EXPECT_TRUE(testfiles::FileExists(foreign)) << "not a document of this program";
+}
+
 TEST_F(MainWindowTest, AccountLook) {
     auto user = User::GetInstance();
     user->SetUsername(WideToAnsi(L"张三"));
@@ -743,6 +774,33 @@ TEST_F(MainWindowTest, AccountLook) {
     EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
     EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetBkImage().GetData()), L"Main\\unHead.png");
     EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetToolTip().GetData()), L"点击登录");
+}
+
+TEST_F(MainWindowTest, AnAvatarWhosePathHoldsQuotesIsShown) {
+    // A user data folder under a name like O'Brien: the avatar's path holds a single quote.
+    const std::wstring folder = testenv::WorkDir() + L"\\O'Brien ='s";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring avatar = folder + L"\\nickphoto.png";
+    const unsigned green[4] = {0x00C000, 0x00C000, 0x00C000, 0x00C000};
+    ASSERT_TRUE(testpictures::MakeQuarterPicture(avatar, testpictures::PictureKind::Png, 26, 26, green));
+    User::GetInstance()->SetNickPath(WideToAnsi(avatar));
+    window->UpdateLoginUi(true);
+    RedrawWindow(window->GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    uitest::Pump(100);
+    Shot(L"main_avatar_quoted_path");
+    HDC dc = GetDC(window->GetHWND());
+    int shown = 0;
+    for (const wchar_t* name : {L"loginBtn", L"LognBtn1"}) {
+        CControlUI* button = Control(name);
+        if (!button->IsVisible()) continue;
+        ++shown;
+        const RECT pos = button->GetPos();
+        const COLORREF pixel = GetPixel(dc, pos.left + 13, pos.top + 13);
+        EXPECT_TRUE(GetGValue(pixel) > 150 && GetRValue(pixel) < 80 && GetBValue(pixel) < 80)
+            << name << ": " << std::hex << pixel;
+    }
+    ReleaseDC(window->GetHWND(), dc);
+    EXPECT_GT(shown, 0);
 }
 
 TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {

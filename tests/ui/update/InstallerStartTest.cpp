@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "HeldInstaller.h"
 #include "HttpAction.h"
 #include "InstallerStart.h"
-#include "InstallerTrust.h"
 #include "MessageWnd.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
 #include "UiTestKit.h"
+#include "UniqueHandle.h"
 #include "UpdateTestSupport.h"
 
 using namespace DuiLib;
@@ -60,7 +61,42 @@ TEST_F(InstallerStart, OnlyAnIntactInstallerOfATrustedPublisherPasses) {
         {"missing", testenv::WorkDir() + L"\\missing.exe", false},
         {"no path", L"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsTrustedInstaller(c.path), c.trusted) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(HeldInstaller(c.path).IsTrusted(), c.trusted) << c.what;
+}
+
+TEST_F(InstallerStart, NobodyChangesTheInstallerBetweenItsCheckAndItsStart) {
+    const std::wstring installer = CopyInstaller(L"update_installer_signed.exe", L"setup_held.exe");
+    const std::wstring swap = CopyInstaller(L"update_installer_standin.exe", L"setup_swap.exe");
+    {
+        const HeldInstaller held(installer);
+        ASSERT_TRUE(held.IsTrusted());
+        struct Case {
+            const char* what;
+            bool (*attempt)(const std::wstring& installer, const std::wstring& swap);
+        } cases[] = {
+            {"open for writing",
+             [](const std::wstring& file, const std::wstring&) {
+                 return UniqueHandle(CreateFileW(file.c_str(), GENERIC_WRITE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                 OPEN_EXISTING, 0, nullptr))
+                     .valid();
+             }},
+            {"delete",
+             [](const std::wstring& file, const std::wstring&) { return DeleteFileW(file.c_str()) != FALSE; }},
+            {"replace by renaming another file over it",
+             [](const std::wstring& file, const std::wstring& other) {
+                 return MoveFileExW(other.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+             }},
+            {"rename", [](const std::wstring& file, const std::wstring&) {
+                 return MoveFileExW(file.c_str(), (file + L".moved").c_str(), 0) != FALSE;
+             }},
+        };
+        for (const Case& c : cases) EXPECT_FALSE(c.attempt(installer, swap)) << c.what;
+        EXPECT_TRUE(held.Start());
+        EXPECT_TRUE(WaitForFile(installer + L".ran", 10000)) << "the installer did not run";
+    }
+    // Let go once started: the file can be deleted as soon as the installer has ended.
+    EXPECT_TRUE(uitest::PumpUntil([&] { return DeleteFileW(installer.c_str()) != FALSE; }, 10000));
 }
 
 TEST_F(InstallerStart, ATrustedInstallerIsStartedAndTheProcessEndsWithZero) {

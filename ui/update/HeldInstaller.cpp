@@ -1,6 +1,7 @@
-#include "InstallerTrust.h"
+#include "HeldInstaller.h"
 
 #include <windows.h>
+#include <shellapi.h>
 #include <softpub.h>
 #include <wintrust.h>
 
@@ -20,14 +21,21 @@ bool SignerChainEndsAtTrustedRoot(HANDLE state) {
 
 }  // namespace
 
-bool IsTrustedInstaller(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA attributes;
-    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &attributes)) return false;
-    if (attributes.nFileSizeHigh == 0 && attributes.nFileSizeLow == 0) return false;
+HeldInstaller::HeldInstaller(const std::wstring& path)
+    : path_(path),
+      file_(path.empty() ? nullptr
+                         : CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+
+bool HeldInstaller::IsTrusted() const {
+    LARGE_INTEGER size;
+    if (!file_ || !GetFileSizeEx(file_.get(), &size) || size.QuadPart == 0) return false;
 
     WINTRUST_FILE_INFO file = {};
     file.cbStruct = sizeof(file);
-    file.pcwszFilePath = path.c_str();
+    file.pcwszFilePath = path_.c_str();
+    // The check reads the held file itself, not whatever the name points to by then.
+    file.hFile = file_.get();
     WINTRUST_DATA data = {};
     data.cbStruct = sizeof(data);
     data.dwUIChoice = WTD_UI_NONE;
@@ -44,4 +52,16 @@ bool IsTrustedInstaller(const std::wstring& path) {
     data.dwStateAction = WTD_STATEACTION_CLOSE;
     WinVerifyTrust(noWindow, &action, &data);
     return trusted;
+}
+
+bool HeldInstaller::Start() const {
+    if (!file_) return false;
+    SHELLEXECUTEINFOW start = {};
+    start.cbSize = sizeof(start);
+    // Returns only once the start is done, while the file is still held.
+    start.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    start.lpVerb = L"runas";
+    start.lpFile = path_.c_str();
+    start.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExW(&start) && reinterpret_cast<INT_PTR>(start.hInstApp) > 32;
 }
