@@ -26,6 +26,8 @@ TEST(TextFile, LineFeedsBecomeCrLfInTheAnsiCodePage) {
         {L"\x4e2d\x6587\n\n", "\xd6\xd0\xce\xc4\r\n\r\n"},
         // Like a text-mode stream, a CR already there stays.
         {L"x\r\ny", "x\r\r\ny"},
+        // A NUL is left out; what follows it stays.
+        {std::wstring(L"a\0b\n\0", 5), "ab\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(EncodeTextFile(c.text), c.bytes);
 }
