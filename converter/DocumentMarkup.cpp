@@ -29,8 +29,20 @@ void AppendUtf8(std::uint32_t code, std::string& out) {
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Control characters other than tab and line feed have no place in a document's text.
-bool IsDropped(wchar_t c) { return (c < 0x20 && c != L'\t' && c != L'\n') || c == 0xFFFE || c == 0xFFFF; }
+// Control characters other than tab and the line ends have no place in a document's text.
+bool IsDropped(wchar_t c) { return (c < 0x20 && c != L'\t') || c == 0xFFFE || c == 0xFFFF; }
+
+// A line ends at a line feed, a CR LF (counted at its line feed) or a CR alone: texts pasted or
+// typed on other systems bring all three.
+bool IsLineEnd(const std::wstring& text, size_t i) {
+    if (text[i] == L'\n') return true;
+    return text[i] == L'\r' && (i + 1 == text.size() || text[i + 1] != L'\n');
+}
+
+// \uN takes a signed 16-bit number and, under \uc1, one stand-in for readers without Unicode.
+// The stand-in is written as a hex escape: some readers skip a bare "?" and the character after
+// it as well.
+std::string RtfUnicode(wchar_t c) { return "\\u" + std::to_string(static_cast<std::int16_t>(c)) + "\\'3f"; }
 
 }  // namespace
 
@@ -39,7 +51,7 @@ std::string WordMarkup(const std::wstring& text, bool& paragraphOpen) {
     out.reserve(text.size() * 3 + 64);
     for (size_t i = 0; i < text.size(); ++i) {
         wchar_t c = text[i];
-        if (c == L'\n') {
+        if (IsLineEnd(text, i)) {
             out += paragraphOpen ? kWordCloseParagraph : "<w:p/>";
             paragraphOpen = false;
             continue;
@@ -71,8 +83,9 @@ std::string WordMarkup(const std::wstring& text, bool& paragraphOpen) {
 std::string RtfMarkup(const std::wstring& text) {
     std::string out;
     out.reserve(text.size() * 8);
-    for (wchar_t c : text) {
-        if (c == L'\n') {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (IsLineEnd(text, i)) {
             out += "\\par\r\n";
         } else if (c == L'\t') {
             out += "\\tab ";
@@ -83,9 +96,13 @@ std::string RtfMarkup(const std::wstring& text) {
             out += static_cast<char>(c);
         } else if (c < 0x80) {
             out += static_cast<char>(c);
+        } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            // A pair is written as its two halves, as Word does.
+            out += RtfUnicode(c) + RtfUnicode(text[++i]);
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            out += RtfUnicode(0xFFFD);
         } else {
-            // \uN takes a signed 16-bit number; the "?" is the skipped stand-in of \uc1.
-            out += "\\u" + std::to_string(static_cast<std::int16_t>(c)) + "?";
+            out += RtfUnicode(c);
         }
     }
     return out;

@@ -222,8 +222,13 @@ bool FindDocumentPart(const BinaryFile& file, DocumentPart& part) {
             part.size = Get32(directory, at + 24);
             part.localOffset = Get32(directory, at + 42);
             bool hasState = false;
-            for (size_t field = at + kCentralHeaderSize + nameLength; field + 4 <= at + kCentralHeaderSize + nameLength + extraLength;) {
+            const size_t extraEnd = at + kCentralHeaderSize + nameLength + extraLength;
+            for (size_t field = extraEnd - extraLength; field < extraEnd;) {
+                // A field cut short by the extra's end would be read, and written by the append,
+                // past it.
+                if (extraEnd - field < 4) return false;
                 const size_t fieldSize = Get16(directory, field + 2);
+                if (extraEnd - field - 4 < fieldSize) return false;
                 if (Get16(directory, field) == kStateFieldId && fieldSize == kStateFieldSize) {
                     part.stateAt = field + 4;
                     part.prefixCrc = Get32(directory, part.stateAt);

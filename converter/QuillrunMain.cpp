@@ -3,8 +3,8 @@
 //   Quillrun.exe -naddtxt "<document>" "<text>"  the text appended to the document
 // Arguments follow the platform's quoting rules. The format follows the name: .docx gives an
 // Office Open XML package, any other name an RTF document that Word reads as .doc. A new
-// document of an empty text is no document: an existing file of that name is removed, and a
-// later append makes the document. Exit code 0 on success (see ConverterResult.h).
+// document of an empty text is an empty document. Exit code 0 on success (see
+// ConverterResult.h).
 #include <windows.h>
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -25,10 +25,6 @@ struct ArgvDeleter {
 bool IsDocx(const std::wstring& path) { return lstrcmpiW(PathFindExtensionW(path.c_str()), L".docx") == 0; }
 
 ConverterResult NewDocument(const std::wstring& path, const std::wstring& text) {
-    if (text.empty()) {
-        if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return kWriteFailed;
-        return kConverted;
-    }
     return IsDocx(path) ? WriteNewDocx(path, text) : WriteNewRtf(path, text);
 }
 

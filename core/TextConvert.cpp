@@ -14,17 +14,17 @@ constexpr UINT kNarrowCodePage = 936;
 
 // Converts a terminated wide text; stops at the first NUL like the platform call with -1.
 // Returns false when the platform call fails or had to use its default character.
-bool FromWide(UINT codePage, const std::wstring& text, std::string& out, bool refuseDefaultChar) {
+bool FromWide(UINT codePage, DWORD flags, const std::wstring& text, std::string& out, bool refuseDefaultChar) {
     out.clear();
     // UTF-8 takes no default-character arguments at all.
     const bool askDefault = refuseDefaultChar && codePage != CP_UTF8;
     BOOL usedDefault = FALSE;
-    int size = WideCharToMultiByte(codePage, 0, text.c_str(), -1, nullptr, 0, nullptr,
+    int size = WideCharToMultiByte(codePage, flags, text.c_str(), -1, nullptr, 0, nullptr,
                                    askDefault ? &usedDefault : nullptr);
     if (size <= 0 || (askDefault && usedDefault)) return false;
     std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
     usedDefault = FALSE;
-    if (WideCharToMultiByte(codePage, 0, text.c_str(), -1, buffer.data(), size, nullptr,
+    if (WideCharToMultiByte(codePage, flags, text.c_str(), -1, buffer.data(), size, nullptr,
                             askDefault ? &usedDefault : nullptr) <= 0 ||
         (askDefault && usedDefault)) {
         return false;
@@ -53,16 +53,20 @@ bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 std::string WideToUtf8(const std::wstring& text) {
     std::string out;
-    FromWide(CP_UTF8, text, out, false);
+    FromWide(CP_UTF8, 0, text, out, false);
     return out;
 }
 
 std::string WideToAnsi(const std::wstring& text) {
     std::string out;
-    return FromWide(kNarrowCodePage, text, out, true) ? out : std::string();
+    return FromWide(kNarrowCodePage, 0, text, out, true) ? out : std::string();
 }
 
-bool WideToSystemAnsi(const std::wstring& text, std::string& out) { return FromWide(CP_ACP, text, out, true); }
+// Without best fit, a character that the code page lacks uses the default character and so
+// fails the conversion, instead of passing as a look-alike ("\x0101" as "a", "\x00B2" as "2").
+bool WideToSystemAnsi(const std::wstring& text, std::string& out) {
+    return FromWide(CP_ACP, WC_NO_BEST_FIT_CHARS, text, out, true);
+}
 
 std::wstring AnsiToWide(const std::string& text) {
     std::wstring out;
@@ -79,7 +83,7 @@ std::string Utf8ToAnsi(const std::string& text) {
     std::wstring wide;
     ToWide(CP_UTF8, 0, text, wide);
     std::string out;
-    FromWide(kNarrowCodePage, wide, out, false);
+    FromWide(kNarrowCodePage, 0, wide, out, false);
     return out;
 }
 

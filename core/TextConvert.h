@@ -8,7 +8,8 @@
 std::string WideToUtf8(const std::wstring& text);
 // All or nothing: a text with any character outside code page 936 gives "".
 std::string WideToAnsi(const std::wstring& text);
-// The same in the system's ANSI code page; false when a character has no form there.
+// The same in the system's ANSI code page; false when a character has no form there (a
+// best-fit look-alike does not count).
 bool WideToSystemAnsi(const std::wstring& text, std::string& out);
 // All or nothing: a text with any byte sequence that is not code page 936 gives "".
 std::wstring AnsiToWide(const std::string& text);

@@ -2,7 +2,7 @@
 // Writes a text file as a Windows text-mode stream in the user's code page would: every line
 // feed becomes CR LF, the characters are in the system's ANSI code page, no byte-order mark.
 // A text with characters that code page lacks is written as UTF-8 with a byte-order mark
-// instead, so that nothing is lost.
+// instead, so that nothing is lost. NUL characters are left out.
 #include <string>
 
 // The file's bytes for the text.

@@ -3,12 +3,23 @@
 #include <windows.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstring>
+#include <exception>
 
 #include "UIUtil.h"
 
 namespace DuiLib {
 namespace {
+
+constexpr size_t kLocalHeaderSize = 30;
+constexpr size_t kCentralHeaderSize = 46;
+// Deflate gives at most 258 bytes for a 2-bit match: no stream expands further than this.
+constexpr std::uint64_t kMostDeflateRatio = 1032;
+
+// Whether `length` bytes from `at` lie inside `size` bytes, compared so that nothing wraps on a
+// 32-bit size_t.
+bool Holds(size_t size, size_t at, size_t length) { return at <= size && length <= size - at; }
 
 unsigned Read16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 size_t Read32(const unsigned char* p) {
@@ -19,8 +30,12 @@ size_t Read32(const unsigned char* p) {
 bool Inflate(const unsigned char* in, size_t inSize, std::string& out, size_t outSize) {
     z_stream stream;
     std::memset(&stream, 0, sizeof(stream));
+    try {
+        out.assign(outSize, '\0');
+    } catch (const std::exception&) {  // more than the process can have: a damaged entry
+        return false;
+    }
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
-    out.assign(outSize, '\0');
     stream.next_in = const_cast<unsigned char*>(in);
     stream.avail_in = static_cast<uInt>(inSize);
     stream.next_out = reinterpret_cast<unsigned char*>(&out[0]);
@@ -58,7 +73,7 @@ bool ZipArchive::Open(const void* data, size_t size) {
     m_data.assign(bytes, bytes + size);
     size_t at = dirOffset;
     for (size_t i = 0; i < count; ++i) {
-        if (at + 46 > size || Read32(bytes + at) != 0x02014b50) {
+        if (!Holds(size, at, kCentralHeaderSize) || Read32(bytes + at) != 0x02014b50) {
             Close();
             return false;
         }
@@ -70,13 +85,14 @@ bool ZipArchive::Open(const void* data, size_t size) {
         size_t extraLength = Read16(bytes + at + 30);
         size_t commentLength = Read16(bytes + at + 32);
         entry.localHeader = Read32(bytes + at + 42);
-        if (at + 46 + nameLength > size) {
+        const size_t recordSize = kCentralHeaderSize + nameLength + extraLength + commentLength;
+        if (!Holds(size, at, recordSize)) {
             Close();
             return false;
         }
-        std::wstring name = util::Utf8ToWide(reinterpret_cast<const char*>(bytes + at + 46), nameLength);
+        std::wstring name = util::Utf8ToWide(reinterpret_cast<const char*>(bytes + at + kCentralHeaderSize), nameLength);
         m_entries[Key(name)] = entry;
-        at += 46 + nameLength + extraLength + commentLength;
+        at += recordSize;
     }
     return true;
 }
@@ -91,17 +107,20 @@ bool ZipArchive::Read(const std::wstring& name, std::string& bytes) const {
     if (found == m_entries.end()) return false;
     const Entry& entry = found->second;
     const size_t size = m_data.size();
-    if (entry.localHeader + 30 > size || Read32(&m_data[entry.localHeader]) != 0x04034b50) return false;
-    size_t start = entry.localHeader + 30 + Read16(&m_data[entry.localHeader + 26]) +
-                   Read16(&m_data[entry.localHeader + 28]);
-    if (start > size || entry.compressedSize > size - start) return false;
-    const unsigned char* payload = m_data.data() + start;
+    const size_t local = entry.localHeader;
+    if (!Holds(size, local, kLocalHeaderSize) || Read32(&m_data[local]) != 0x04034b50) return false;
+    const size_t headerSize = kLocalHeaderSize + Read16(&m_data[local + 26]) + Read16(&m_data[local + 28]);
+    if (!Holds(size, local, headerSize) || !Holds(size, local + headerSize, entry.compressedSize)) return false;
+    const unsigned char* payload = m_data.data() + local + headerSize;
     if (entry.method == 0) {
         if (entry.compressedSize != entry.size) return false;
         bytes.assign(reinterpret_cast<const char*>(payload), entry.size);
         return true;
     }
-    if (entry.method == 8) return Inflate(payload, entry.compressedSize, bytes, entry.size);
+    // The claimed size is allocated before inflating: refuse a claim the data cannot make good.
+    if (entry.method == 8 && entry.size <= static_cast<std::uint64_t>(entry.compressedSize) * kMostDeflateRatio) {
+        return Inflate(payload, entry.compressedSize, bytes, entry.size);
+    }
     return false;
 }
 

@@ -5,12 +5,20 @@ namespace {
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// A surrogate pair is one character, and a CR LF one line end: a document would end a line at
+// each half of a CR LF cut between two runs.
+bool StaysTogether(wchar_t first, wchar_t second) {
+    return (IsHighSurrogate(first) && IsLowSurrogate(second)) || (first == L'\r' && second == L'\n');
+}
+
 }  // namespace
 
 std::wstring QuoteArgument(const std::wstring& argument) {
     std::wstring quoted = L"\"";
     size_t backslashes = 0;
     for (wchar_t c : argument) {
+        // A command line ends at a NUL: keep what follows one rather than lose it.
+        if (c == L'\0') continue;
         if (c == L'\\') {
             ++backslashes;
         } else {
@@ -56,7 +64,7 @@ std::vector<std::wstring> SplitForCommandLine(const std::wstring& text, size_t m
         if (end < text.size()) {
             if (afterLastLineFeed > start) {
                 end = afterLastLineFeed;
-            } else if (end - start > 1 && IsLowSurrogate(text[end]) && IsHighSurrogate(text[end - 1])) {
+            } else if (end - start > 1 && StaysTogether(text[end - 1], text[end])) {
                 --end;
             }
         }

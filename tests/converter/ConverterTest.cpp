@@ -74,6 +74,7 @@ const std::vector<std::wstring> kTexts = {
     L"tab\there <b>&amp;</b> \xD83D\xDE00\n\nafter an empty line",
     L" continues the open line\\",
     L"\\\n\x6700\x540e\x4e00\x884c\n",
+    L"old\rline ends\r\nof other systems\r\n\r\rlast\n",
 };
 
 TEST(Converter, NewThenAppendsGiveEveryTextInOrder) {
@@ -112,18 +113,38 @@ TEST(Converter, NewReplacesAnExistingDocument) {
     }
 }
 
-TEST(Converter, AnEmptyNewTextMakesNoDocumentAndAnAppendMakesOne) {
+TEST(Converter, AnEmptyNewTextMakesAnEmptyDocument) {
     for (const wchar_t* name : {L"empty-first.docx", L"empty-first.doc"}) {
         const std::wstring path = Output(name);
         ASSERT_EQ(Convert(L"-new", path, L"stale\n"), 0);
         ASSERT_EQ(Convert(L"-new", path, L""), 0);
-        EXPECT_FALSE(Exists(path));
+        EXPECT_EQ(Paragraphs(path), std::vector<std::wstring>{}) << WideToUtf8(name);
         ASSERT_EQ(Convert(L"-naddtxt", path, L""), 0);
-        EXPECT_FALSE(Exists(path));
+        EXPECT_EQ(Paragraphs(path), std::vector<std::wstring>{}) << WideToUtf8(name);
         ASSERT_EQ(Convert(L"-naddtxt", path, L"second page\n"), 0);
         EXPECT_EQ(Paragraphs(path), std::vector<std::wstring>{L"second page"});
         WriteExpected(path, L"second page\n");
     }
+}
+
+// The RTF stand-in after each \uN is a hex escape, which every reader skips as one character;
+// a lone surrogate is no character and becomes U+FFFD, as in a .docx.
+TEST(Converter, CharactersOutsideAsciiReadTheSameInBothFormats) {
+    const std::wstring text = L"\x7b2c" L"1\x9875 \xD800x\xDC00\n";
+    const std::wstring readable = L"\x7b2c" L"1\x9875 \xFFFDx\xFFFD\n";
+    for (const wchar_t* name : {L"escapes.docx", L"escapes.doc"}) {
+        const std::wstring path = Output(name);
+        ASSERT_EQ(Convert(L"-new", path, text), 0);
+        EXPECT_EQ(Paragraphs(path), docread::ParagraphsOf(readable)) << WideToUtf8(name);
+        WriteExpected(path, readable);
+    }
+    std::string rtf;
+    FILE* file = _wfopen(Output(L"escapes.doc").c_str(), L"rb");
+    ASSERT_NE(file, nullptr);
+    char buffer[4096];
+    rtf.assign(buffer, fread(buffer, 1, sizeof(buffer), file));
+    fclose(file);
+    EXPECT_NE(rtf.find("\\u31532\\'3f1\\u-26507\\'3f \\u-3\\'3fx\\u-3\\'3f\\par"), std::string::npos) << rtf;
 }
 
 TEST(Converter, RefusesBadCommandsAndForeignDocuments) {

@@ -12,7 +12,7 @@ W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 
 
 def paragraphs_of(text):
-    lines = text.replace("\r", "").split("\n")
+    lines = text.replace("\r\n", "\n").replace("\r", "\n").split("\n")
     return lines[:-1] if lines[-1] == "" else lines
 
 
@@ -44,7 +44,7 @@ def rtf_paragraphs(path):
     assert data.startswith("{\\rtf1") and data.endswith("}")
     body = data[data.index("\\fs21 ") + len("\\fs21 "):-1]
     units, text = [], ""
-    for token in re.finditer(r"\\u(-?\d+)\?|\\par\r\n|\\tab |\\([\\{}])|([^\\])", body, re.S):
+    for token in re.finditer(r"\\u(-?\d+)\\'3f|\\par\r\n|\\tab |\\([\\{}])|([^\\])", body, re.S):
         if token.group(1) is not None:
             units.append(int(token.group(1)) & 0xFFFF)
         elif token.group(0).startswith("\\par"):

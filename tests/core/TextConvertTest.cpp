@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <climits>
 #include <cstdint>
@@ -46,6 +47,35 @@ TEST(TextConversions, StopAtTheFirstNul) {
     EXPECT_EQ(AnsiToWide(std::string("ab\0cd", 5)), L"ab");
     EXPECT_EQ(AnsiToUtf8(std::string("ab\0cd", 5)), "ab");
     EXPECT_EQ(Utf8ToAnsi(std::string("ab\0cd", 5)), "ab");
+}
+
+// Runs under code page 936 and under the default 1252: a character either code page has only a
+// best-fit look-alike for is refused, not written as that look-alike.
+TEST(WideToSystemAnsi, RefusesBestFitLookAlikes) {
+    struct Case {
+        UINT codePage;
+        std::wstring text;
+        bool converted;
+        std::string bytes;
+    } cases[] = {
+        {936, kZhongWen + L"a", true, kGbkZhongWen + "a"},
+        {936, L"x\x00B2", false, ""},  // superscript two, "2" by best fit
+        {936, L"\x00A5", false, ""},   // yen sign, a full-width one by best fit
+        {1252, L"caf\x00E9", true, "caf\xE9"},
+        {1252, L"\x0101", false, ""},  // a with macron, "a" by best fit
+        {1252, L"\x221E", false, ""},  // infinity, "8" by best fit
+    };
+    bool ran = false;
+    for (const Case& c : cases) {
+        if (c.codePage != GetACP()) continue;
+        ran = true;
+        std::string out;
+        EXPECT_EQ(WideToSystemAnsi(c.text, out), c.converted) << WideToUtf8(c.text);
+        if (c.converted) {
+            EXPECT_EQ(out, c.bytes);
+        }
+    }
+    EXPECT_TRUE(ran) << "no case for code page " << GetACP();
 }
 
 TEST(WideToUtf8, KeepsEverythingButUnpairedSurrogates) {

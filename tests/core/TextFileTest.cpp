@@ -26,13 +26,24 @@ TEST(TextFile, LineFeedsBecomeCrLfInTheAnsiCodePage) {
         {L"\x4e2d\x6587\n\n", "\xd6\xd0\xce\xc4\r\n\r\n"},
         // Like a text-mode stream, a CR already there stays.
         {L"x\r\ny", "x\r\r\ny"},
+        // A NUL is left out; what follows it stays.
+        {std::wstring(L"a\0b\n\0", 5), "ab\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(EncodeTextFile(c.text), c.bytes);
 }
 
 TEST(TextFile, CharactersOutsideTheCodePageMakeAUtf8FileWithBom) {
-    const std::wstring text = L"\x4e2d \xD83D\xDE00\n";  // an emoji has no code page 936 form
-    EXPECT_EQ(EncodeTextFile(text), "\xEF\xBB\xBF\xE4\xB8\xAD \xF0\x9F\x98\x80\r\n");
+    ASSERT_EQ(GetACP(), 936u);
+    struct Case {
+        std::wstring text;
+        std::string bytes;
+    } cases[] = {
+        // An emoji has no code page 936 form.
+        {L"\x4e2d \xD83D\xDE00\n", "\xEF\xBB\xBF\xE4\xB8\xAD \xF0\x9F\x98\x80\r\n"},
+        // Nor have superscript two and the yen sign, only look-alikes ("2" and a full-width yen).
+        {L"m\x00B2 \x00A5\n", "\xEF\xBB\xBFm\xC2\xB2 \xC2\xA5\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EncodeTextFile(c.text), c.bytes);
 }
 
 TEST(TextFile, WritesCreatesAndEmpties) {

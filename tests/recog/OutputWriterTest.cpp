@@ -120,6 +120,7 @@ TEST(ConverterCommand, LongTextsAreCutWhereTheyMayBe) {
         {"after the last line feed that fits", L"ab\ncd\nef", 8, {L"ab\ncd\n", L"ef"}},
         {"no line feed", L"abcdefgh", 5, {L"abc", L"def", L"gh"}},
         {"not inside a surrogate pair", L"ab\xD83D\xDE00", 5, {L"ab", L"\xD83D\xDE00"}},
+        {"not inside a CR LF", L"ab\r\n", 5, {L"ab", L"\r\n"}},
         {"quotes count twice", L"\"\"\"\"", 6, {L"\"\"", L"\"\""}},
     };
     for (const Case& c : cases) {
@@ -198,6 +199,42 @@ TEST_F(OutputWriterTest, ACorrectionMakesTheDocumentAnew) {
     EXPECT_EQ(DocumentParagraphs(), (std::vector<std::wstring>{L"one", L"corrected"}));
 }
 
+TEST_F(OutputWriterTest, EmptyTextsGiveAnEmptyDocument) {
+    for (int outType : {1, 2}) {
+        job->Clear();
+        job->outType = outType;
+        job->files = {L"C:\\in\\emptied" + std::to_wstring(outType) + L".png"};
+        // A run that found nothing.
+        job->texts = {L""};
+        ASSERT_TRUE(job->SaveResults()) << outType;
+        EXPECT_EQ(DocumentParagraphs(), std::vector<std::wstring>{}) << outType;
+
+        // A correction that empties every text of a document that had some.
+        job->texts = {L"one\n", L"two\n"};
+        ASSERT_TRUE(job->WriteOutput());
+        const std::wstring path = job->outputPath;
+        job->texts = {L"", L""};
+        EXPECT_TRUE(job->WriteOutput()) << outType;
+        EXPECT_EQ(job->outputPath, path);
+        EXPECT_EQ(DocumentParagraphs(), std::vector<std::wstring>{}) << outType;
+    }
+}
+
+// A NUL inside a text cuts neither that text nor the texts after it.
+TEST_F(OutputWriterTest, ANulLosesNothingAfterIt) {
+    job->texts = {std::wstring(L"before\0after\n", 13), L"page two\n"};
+    for (int outType : {0, 1, 2}) {
+        job->outType = outType;
+        job->files = {L"C:\\in\\nul" + std::to_wstring(outType) + L".png"};
+        ASSERT_TRUE(job->SaveResults()) << outType;
+        if (outType == 0) {
+            EXPECT_EQ(ReadBytes(job->outputPath), "beforeafter\r\npage two\r\n");
+        } else {
+            EXPECT_EQ(DocumentParagraphs(), (std::vector<std::wstring>{L"beforeafter", L"page two"})) << outType;
+        }
+    }
+}
+
 TEST_F(OutputWriterTest, OutputsFromTwoThreadsDoNotMix) {
     job->outType = 1;
     job->files = {L"C:\\in\\both.png"};
@@ -268,11 +305,6 @@ TEST_F(OutputWriterTest, FailuresLeaveNoOutputPath) {
 
     // No texts at all: the converter is not run and there is no document.
     job->texts.clear();
-    EXPECT_FALSE(job->SaveResults());
-    EXPECT_TRUE(job->outputPath.empty());
-
-    // A first text that is empty and nothing else: the converter makes no document.
-    job->texts = {L""};
     EXPECT_FALSE(job->SaveResults());
     EXPECT_TRUE(job->outputPath.empty());
 

@@ -235,7 +235,12 @@ bool ReadRtfParagraphs(const std::wstring& path, std::vector<std::wstring>& para
         } else if (word == "u") {
             paragraph += static_cast<wchar_t>(static_cast<std::uint16_t>(std::stoi(number)));
             anyText = true;
-            if (i < rtf.size() && rtf[i] == '?') ++i;
+            // \uc1: one stand-in follows, a hex escape or a plain character.
+            if (rtf.compare(i, 2, "\\'") == 0) {
+                i += 4;
+            } else if (i < rtf.size() && rtf[i] != '\\' && rtf[i] != '{' && rtf[i] != '}') {
+                ++i;
+            }
         }
     }
     if (depth != 0) return error = "unbalanced braces", false;
@@ -251,11 +256,13 @@ bool ReadDocumentParagraphs(const std::wstring& path, std::vector<std::wstring>&
 std::vector<std::wstring> ParagraphsOf(const std::wstring& joinedText) {
     std::vector<std::wstring> paragraphs;
     std::wstring line;
-    for (wchar_t c : joinedText) {
-        if (c == L'\n') {
+    for (size_t i = 0; i < joinedText.size(); ++i) {
+        const wchar_t c = joinedText[i];
+        if (c == L'\r' && i + 1 < joinedText.size() && joinedText[i + 1] == L'\n') continue;
+        if (c == L'\n' || c == L'\r') {
             paragraphs.push_back(line);
             line.clear();
-        } else if (c != L'\r') {
+        } else {
             line += c;
         }
     }

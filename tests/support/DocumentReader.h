@@ -12,7 +12,8 @@ bool ReadDocxParagraphs(const std::wstring& path, std::vector<std::wstring>& par
 bool ReadRtfParagraphs(const std::wstring& path, std::vector<std::wstring>& paragraphs, std::string& error);
 // Either of the two by the name: .docx (any case) or RTF.
 bool ReadDocumentParagraphs(const std::wstring& path, std::vector<std::wstring>& paragraphs, std::string& error);
-// The paragraphs a joined text should give: one per line, the last line also without a line feed.
+// The paragraphs a joined text should give: one per line (ended by LF, CR LF or CR), the last
+// line also without a line end.
 std::vector<std::wstring> ParagraphsOf(const std::wstring& joinedText);
 // The names of a package's entries, in directory order.
 bool ReadZipNames(const std::wstring& path, std::vector<std::string>& names, std::string& error);
