@@ -131,6 +131,77 @@ int probe_pdf_fonts(const char *utf8Path, font_probe *out)
     return ran;
 }
 
+typedef struct glyph_device {
+    fz_device super;
+    glyph_probe *out;
+} glyph_device;
+
+static void count_glyphs(fz_context *ctx, fz_device *dev, const fz_text *text, fz_matrix ctm, fz_colorspace *cs,
+                         const float *color, float alpha, fz_color_params params)
+{
+    glyph_probe *out = ((glyph_device *)dev)->out;
+    const fz_text_span *span;
+    (void)ctm, (void)cs, (void)color, (void)alpha, (void)params;
+    for (span = text->head; span; span = span->next) {
+        FT_Face face = (FT_Face)fz_font_ft_face(ctx, span->font);
+        int i;
+        if (face && face->family_name) {
+            strncpy(out->family, face->family_name, sizeof(out->family) - 1);
+            out->family[sizeof(out->family) - 1] = 0;
+        }
+        for (i = 0; i < span->len; ++i) {
+            const fz_text_item *item = &span->items[i];
+            if (item->ucs <= 0 || item->ucs == ' ')
+                continue;
+            ++out->characters;
+            if (face && item->gid > 0 && (FT_UInt)item->gid == FT_Get_Char_Index(face, (FT_ULong)item->ucs))
+                ++out->characterGlyphs;
+        }
+    }
+}
+
+int probe_pdf_glyphs(const char *utf8Path, glyph_probe *out)
+{
+    fz_context *ctx = fz_new_context(NULL, NULL, FZ_STORE_DEFAULT);
+    fz_document *doc = NULL;
+    fz_page *page = NULL;
+    glyph_device *dev = NULL;
+    int ran = -1;
+    memset(out, 0, sizeof(*out));
+    if (!ctx)
+        return -1;
+    fz_var(doc);
+    fz_var(page);
+    fz_var(dev);
+    fz_var(ran);
+    fz_try(ctx)
+    {
+        fz_install_load_system_font_funcs(ctx, LoadSystemFont, LoadSystemCjkFont, NULL);
+        fz_register_document_handler(ctx, &pdf_document_handler);
+        doc = fz_open_document(ctx, utf8Path);
+        page = fz_load_page(ctx, doc, 0);
+        dev = fz_new_derived_device(ctx, glyph_device);
+        dev->out = out;
+        dev->super.fill_text = count_glyphs;
+        fz_run_page(ctx, page, &dev->super, fz_identity, NULL);
+        fz_close_device(ctx, &dev->super);
+        ran = 0;
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, dev ? &dev->super : NULL);
+        fz_drop_page(ctx, page);
+        fz_drop_document(ctx, doc);
+    }
+    fz_catch(ctx)
+    {
+        out->errorRaised = 1;
+        strncpy(out->error, fz_caught_message(ctx), sizeof(out->error) - 1);
+    }
+    fz_drop_context(ctx);
+    return ran;
+}
+
 unsigned char *render_without_system_fonts(const char *utf8Path, int *width, int *height)
 {
     fz_context *ctx = fz_new_context(NULL, NULL, FZ_STORE_DEFAULT);
