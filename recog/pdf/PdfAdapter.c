@@ -13,8 +13,8 @@ extern fz_document_handler pdf_document_handler;
 /* Pixel edges from here on are scaled down, so that no page picture gets too big. */
 #define PAGE_EDGE_LIMIT 4090
 
-/* About how many repeats of a tiling pattern's cell the draw device paints in a second (some
-   250 ns each, measured with cells of a pixel or two). */
+/* How many repeats of a tiling pattern's cell the draw device paints in a second at least: one
+   took 65 to 230 ns here, with cells of a pixel or two; the slower figure counts. */
 #define TILE_REPEATS_PER_SECOND 4.0e6
 
 struct pdf_adapter_document {
