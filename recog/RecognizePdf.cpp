@@ -17,7 +17,14 @@ bool CRecogCtrl::RecognizePdf(int fileIndex, const std::wstring& pageDir, HDC dc
     for (int page = 1; page <= pageCount; ++page) {
         PostProgress(fileIndex, page, pageCount);
         const std::wstring picture = PdfPagePicturePath(pageDir, page);
-        if (!dc || !RenderPdfPageToJpeg(document, page - 1, dc, jpegEncoder, picture)) {
+        const PdfPageFailure failure =
+            dc ? RenderPdfPageToJpeg(document, page - 1, dc, jpegEncoder, picture) : PdfPageFailure::kFailed;
+        if (failure == PdfPageFailure::kTimedOut || failure == PdfPageFailure::kFontMissing) {
+            RecordFailure(ProgressItem{picture, fileIndex, page, pageCount},
+                          failure == PdfPageFailure::kTimedOut ? kPdfPageTimedOut : kPdfPageFontMissing);
+            continue;
+        }
+        if (failure != PdfPageFailure::kNone) {
             RecordFailure(ProgressItem{picture, fileIndex, page, pageCount}, kPdfPageFailed);
             break;
         }

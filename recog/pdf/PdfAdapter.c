@@ -1,7 +1,9 @@
 #include "PdfAdapter.h"
 
+#include <math.h>
 #include <mupdf/fitz.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "SystemFonts.h"
 
@@ -11,12 +13,27 @@ extern fz_document_handler pdf_document_handler;
 /* Pixel edges from here on are scaled down, so that no page picture gets too big. */
 #define PAGE_EDGE_LIMIT 4090
 
+/* How many repeats of a tiling pattern's cell the draw device paints in a second at least: one
+   took 65 to 230 ns here, with cells of a pixel or two; the slower figure counts. */
+#define TILE_REPEATS_PER_SECOND 4.0e6
+
 struct pdf_adapter_document {
+    /* First, so that the context's user data, which points at the document, is also the report
+       that the font hooks fill in. */
+    system_font_report fonts;
     fz_context *ctx;
     fz_document *doc;
+    /* The page being loaded or drawn: its abort flag may be set from another thread. */
+    fz_cookie cookie;
+    int pageFailure;
+    double tileRepeatLimit;
+    fz_rect drawArea;
+    /* The draw device's own begin_tile, called once a tiling is found within the budget. */
+    int (*drawBeginTile)(fz_context *, fz_device *, fz_rect, fz_rect, float, float, fz_matrix, int);
 };
 
 struct pdf_adapter_page {
+    pdf_adapter_document *document;
     fz_context *ctx;
     fz_page *page;
     fz_display_list *list;
@@ -24,7 +41,6 @@ struct pdf_adapter_page {
     fz_matrix ctm;
     fz_rect bounds; /* the pixel box as floats: the drawing area */
     fz_irect bbox;
-    fz_cookie cookie;
     float zoomX, zoomY;
 };
 
@@ -45,6 +61,7 @@ pdf_adapter_document *pdf_adapter_new(int forRendering)
     {
         if (forRendering) {
             fz_set_aa_level(document->ctx, 8);
+            fz_set_user_context(document->ctx, document);
             fz_install_load_system_font_funcs(document->ctx, LoadSystemFont, LoadSystemCjkFont, NULL);
         }
         fz_register_document_handler(document->ctx, &pdf_document_handler);
@@ -135,6 +152,34 @@ static void set_up_transform(pdf_adapter_page *page, fz_rect pageBounds, float z
     page->zoomY = zoomY;
 }
 
+int pdf_adapter_page_failure(const pdf_adapter_document *document) { return document->pageFailure; }
+
+void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds)
+{
+    memset(&document->cookie, 0, sizeof(document->cookie));
+    document->fonts.cjkFontMissing = 0;
+    document->pageFailure = 0;
+    document->tileRepeatLimit = budgetSeconds * TILE_REPEATS_PER_SECOND;
+}
+
+void pdf_adapter_abort_page(pdf_adapter_document *document)
+{
+    /* MuPDF reads the flag between the steps of a page; a plain store is how it is meant to be
+       set from another thread. */
+    *(volatile int *)&document->cookie.abort = 1;
+}
+
+/* The failure of a page step that ended with ok (1 or 0): a page asked to stop counts as timed
+   out even when the step itself came to an end, since MuPDF stops early without an error. */
+static int page_step_failure(pdf_adapter_document *document, int ok)
+{
+    if (*(volatile int *)&document->cookie.abort)
+        return PDF_ADAPTER_PAGE_TIMED_OUT;
+    if (document->fonts.cjkFontMissing)
+        return PDF_ADAPTER_PAGE_FONT_MISSING;
+    return ok ? 0 : PDF_ADAPTER_PAGE_FAILED;
+}
+
 pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int pageIndex, float zoomX, float zoomY,
                                         float rotation)
 {
@@ -142,11 +187,13 @@ pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int page
     pdf_adapter_page *page;
     fz_device *dev = NULL;
     int loaded = 0;
+    document->pageFailure = PDF_ADAPTER_PAGE_FAILED;
     if (!document->doc)
         return NULL;
     page = (pdf_adapter_page *)calloc(1, sizeof(*page));
     if (!page)
         return NULL;
+    page->document = document;
     page->ctx = ctx;
     fz_var(page);
     fz_var(dev);
@@ -158,7 +205,7 @@ pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int page
         pageBounds = fz_bound_page(ctx, page->page);
         page->list = fz_new_display_list(ctx, pageBounds);
         dev = fz_new_list_device(ctx, page->list);
-        fz_run_page(ctx, page->page, dev, fz_identity, &page->cookie);
+        fz_run_page(ctx, page->page, dev, fz_identity, &document->cookie);
         fz_close_device(ctx, dev);
         set_up_transform(page, pageBounds, zoomX, zoomY, rotation);
         loaded = 1;
@@ -167,18 +214,53 @@ pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int page
         fz_drop_device(ctx, dev);
     fz_catch(ctx)
         loaded = 0;
-    if (!loaded) {
+    /* CJK text without a font would be drawn with a Latin font's glyphs: the page fails. */
+    document->pageFailure = page_step_failure(document, loaded);
+    if (document->pageFailure) {
         pdf_adapter_release_page(page);
         return NULL;
     }
     return page;
 }
 
+/* How many times the draw device would paint a tiling's cell: wherever a cell may reach into the
+   part of the area that is drawn. */
+static double tile_repeats(fz_rect area, fz_rect view, float xstep, float ystep, fz_matrix ctm, fz_rect drawArea)
+{
+    fz_rect cell = fz_transform_rect(view, ctm);
+    fz_rect covered = fz_intersect_rect(fz_transform_rect(area, ctm), drawArea);
+    double stepArea = fabs((double)ctm.a * ctm.d - (double)ctm.b * ctm.c) * fabs((double)xstep * ystep);
+    double width, height;
+    if (fz_is_empty_rect(covered))
+        return 0;
+    width = (double)covered.x1 - covered.x0 + ((double)cell.x1 - cell.x0) + 2;
+    height = (double)covered.y1 - covered.y0 + ((double)cell.y1 - cell.y0) + 2;
+    if (!(stepArea > 0))
+        return HUGE_VAL;
+    return width * height / stepArea;
+}
+
+/* The draw device repeats a tiling's cell in one loop that the abort flag does not reach, and a
+   cell of a thousandth of a point repeated over a page takes hours: a tiling that could not be
+   painted within the page's budget is not begun, and the page stops as timed out. */
+static int begin_tile_within_budget(fz_context *ctx, fz_device *dev, fz_rect area, fz_rect view, float xstep,
+                                    float ystep, fz_matrix ctm, int id)
+{
+    pdf_adapter_document *document = (pdf_adapter_document *)fz_user_context(ctx);
+    if (tile_repeats(area, view, xstep, ystep, ctm, document->drawArea) > document->tileRepeatLimit) {
+        pdf_adapter_abort_page(document);
+        fz_throw(ctx, FZ_ERROR_ABORT, "tiling pattern too fine to draw within the page's time budget");
+    }
+    return document->drawBeginTile(ctx, dev, area, view, xstep, ystep, ctm, id);
+}
+
 int pdf_adapter_render_page(pdf_adapter_page *page)
 {
     fz_context *ctx = page->ctx;
+    pdf_adapter_document *document = page->document;
     fz_device *dev = NULL;
     int rendered = 0;
+    document->pageFailure = PDF_ADAPTER_PAGE_FAILED;
     if (page->bbox.x1 <= page->bbox.x0 || page->bbox.y1 <= page->bbox.y0)
         return -1;
     fz_drop_pixmap(ctx, page->pix);
@@ -192,7 +274,10 @@ int pdf_adapter_render_page(pdf_adapter_page *page)
         page->pix = fz_new_pixmap_with_bbox(ctx, fz_device_bgr(ctx), page->bbox, NULL, 1);
         fz_clear_pixmap_with_value(ctx, page->pix, 255);
         dev = fz_new_draw_device(ctx, fz_identity, page->pix);
-        fz_run_display_list(ctx, page->list, dev, page->ctm, page->bounds, &page->cookie);
+        document->drawArea = page->bounds;
+        document->drawBeginTile = dev->begin_tile;
+        dev->begin_tile = begin_tile_within_budget;
+        fz_run_display_list(ctx, page->list, dev, page->ctm, page->bounds, &document->cookie);
         fz_close_device(ctx, dev);
         rendered = 1;
     }
@@ -200,7 +285,8 @@ int pdf_adapter_render_page(pdf_adapter_page *page)
         fz_drop_device(ctx, dev);
     fz_catch(ctx)
         rendered = 0;
-    if (!rendered) {
+    document->pageFailure = page_step_failure(document, rendered);
+    if (document->pageFailure) {
         fz_drop_pixmap(ctx, page->pix);
         page->pix = NULL;
         return -1;

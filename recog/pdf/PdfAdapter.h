@@ -21,6 +21,18 @@ int pdf_adapter_needs_password(pdf_adapter_document *document);
 /* Number of pages, -1 on error. */
 int pdf_adapter_count_pages(pdf_adapter_document *document);
 
+/* Why the last page load or render failed. */
+#define PDF_ADAPTER_PAGE_FAILED 1       /* it could not be loaded or drawn */
+#define PDF_ADAPTER_PAGE_TIMED_OUT 2    /* it was stopped at its time budget */
+#define PDF_ADAPTER_PAGE_FONT_MISSING 3 /* it has CJK text for which no font was found */
+int pdf_adapter_page_failure(const pdf_adapter_document *document);
+
+/* Before each page's load: clears what the previous page left. A tiling pattern that would take
+   longer than budgetSeconds is not drawn: the page is stopped as if past its budget. */
+void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds);
+/* Asks the page being loaded or drawn to stop; any thread may call it. */
+void pdf_adapter_abort_page(pdf_adapter_document *document);
+
 /* Loads page pageIndex (from 0) and records it into a display list; sets up the page-to-pixel
    transform, with both edges x1 and y1 of the pixel box capped below 4090. NULL on error. */
 pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int pageIndex, float zoomX, float zoomY,

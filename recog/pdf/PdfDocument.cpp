@@ -3,7 +3,8 @@
 #include "GdiHandles.h"
 #include "TextConvert.h"
 
-CPdfPage::CPdfPage(pdf_adapter_document* document) : document_(document) {}
+CPdfPage::CPdfPage(pdf_adapter_document* document, PageTimer& timer, int budgetSeconds)
+    : document_(document), timer_(timer), budgetSeconds_(budgetSeconds) {}
 
 CPdfPage::~CPdfPage() { Release(); }
 
@@ -13,7 +14,12 @@ bool CPdfPage::Load(int pageNumber, float zoomX, float zoomY, float rotation) {
     zoomX_ = zoomX;
     zoomY_ = zoomY;
     rotation_ = rotation;
+    pdf_adapter_begin_page(document_, budgetSeconds_);
+    pdf_adapter_document* document = document_;
+    // Without the timer the page is still drawn: only a pathological page would need it.
+    timer_.Arm(std::chrono::seconds(budgetSeconds_), [document] { pdf_adapter_abort_page(document); });
     page_ = pdf_adapter_load_page(document_, pageNumber, zoomX, zoomY, rotation);
+    failure_ = TakeFailure();
     if (!page_) return false;
     zoomX_ = pdf_adapter_page_zoom_x(page_);
     zoomY_ = pdf_adapter_page_zoom_y(page_);
@@ -21,7 +27,13 @@ bool CPdfPage::Load(int pageNumber, float zoomX, float zoomY, float rotation) {
 }
 
 bool CPdfPage::Render() {
-    if (!page_ || pdf_adapter_render_page(page_) != 0) return false;
+    if (!page_) {
+        failure_ = PdfPageFailure::kFailed;
+        return false;
+    }
+    const bool rendered = pdf_adapter_render_page(page_) == 0;
+    failure_ = TakeFailure();
+    if (!rendered) return false;
     width_ = pdf_adapter_page_width(page_);
     height_ = pdf_adapter_page_height(page_);
     return true;
@@ -29,7 +41,17 @@ bool CPdfPage::Render() {
 
 const unsigned char* CPdfPage::samples() const { return page_ ? pdf_adapter_page_samples(page_) : nullptr; }
 
+PdfPageFailure CPdfPage::TakeFailure() {
+    switch (pdf_adapter_page_failure(document_)) {
+        case 0: return PdfPageFailure::kNone;
+        case PDF_ADAPTER_PAGE_TIMED_OUT: return PdfPageFailure::kTimedOut;
+        case PDF_ADAPTER_PAGE_FONT_MISSING: return PdfPageFailure::kFontMissing;
+        default: return PdfPageFailure::kFailed;
+    }
+}
+
 void CPdfPage::Release() {
+    timer_.Disarm();
     pdf_adapter_release_page(page_);
     page_ = nullptr;
 }
@@ -57,7 +79,7 @@ int CPdfDocument::Open(const std::wstring& path) {
 
 void CPdfDocument::NewPage() {
     DeletePdfPage(page_);
-    page_ = new CPdfPage(document_);
+    page_ = new CPdfPage(document_, timer_, pageBudgetSeconds_);
 }
 
 void CPdfDocument::Close() {

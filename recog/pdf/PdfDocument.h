@@ -5,21 +5,36 @@
 
 #include <string>
 
+#include "PageTimer.h"
 #include "PdfAdapter.h"
+
+// Why a page was not drawn.
+enum class PdfPageFailure {
+    kNone,
+    kFailed,       // it could not be loaded or drawn
+    kTimedOut,     // it took longer than its time budget
+    kFontMissing,  // it has CJK text for which there is no font: drawn, it would show wrong glyphs
+};
+
+// The time a page may take to load and draw: real pages take some tens of milliseconds.
+constexpr int kPdfPageBudgetSeconds = 5;
 
 class CPdfPage {
 public:
-    explicit CPdfPage(pdf_adapter_document* document);
+    CPdfPage(pdf_adapter_document* document, PageTimer& timer, int budgetSeconds);
     ~CPdfPage();
     CPdfPage(const CPdfPage&) = delete;
     CPdfPage& operator=(const CPdfPage&) = delete;
 
     // Page index from 0; zoom 1.0 draws one pixel per PDF point. Neither pixel edge (x1, y1)
-    // reaches 4090: a larger page is scaled down, keeping its aspect ratio.
+    // reaches 4090: a larger page is scaled down, keeping its aspect ratio. The page's time
+    // budget runs from here until Release.
     bool Load(int pageNumber, float zoomX, float zoomY, float rotation);
     // Draws the loaded page into samples(): width × height × 4 bytes, blue, green, red, alpha.
     bool Render();
     void Release();
+    // Why the last Load or Render failed.
+    PdfPageFailure failure() const { return failure_; }
 
     int pageNumber() const { return pageNumber_; }
     int width() const { return width_; }
@@ -30,8 +45,13 @@ public:
     const unsigned char* samples() const;
 
 private:
+    PdfPageFailure TakeFailure();
+
     pdf_adapter_document* document_;
+    PageTimer& timer_;
+    int budgetSeconds_;
     pdf_adapter_page* page_ = nullptr;
+    PdfPageFailure failure_ = PdfPageFailure::kNone;
     int pageNumber_ = 0;
     int width_ = 0;
     int height_ = 0;
@@ -51,6 +71,9 @@ public:
     int Open(const std::wstring& path);
     void Close();
 
+    // For the pages made by later Opens; in whole seconds.
+    void SetPageBudget(int seconds) { pageBudgetSeconds_ = seconds; }
+
     bool NeedsPassword() const;  // also true when the question itself fails
     int CountPages() const;      // -1 when the pages cannot be counted
 
@@ -62,6 +85,8 @@ public:
 private:
     void NewPage();
 
+    PageTimer timer_;  // outlives the pages, which arm it
+    int pageBudgetSeconds_ = kPdfPageBudgetSeconds;
     pdf_adapter_document* document_ = nullptr;
     CPdfPage* page_ = nullptr;
 };

@@ -11,13 +11,19 @@
 namespace {
 
 // The page drawn into a display-compatible bitmap; the page's own pixels are released at once.
-UniqueBitmap DrawPageBitmap(CPdfDocument& document, int pageIndex, HDC dc) {
+PdfPageFailure DrawPageBitmap(CPdfDocument& document, int pageIndex, HDC dc, UniqueBitmap& drawn) {
     CPdfPage* page = document.page();
-    if (!page) return nullptr;
+    if (!page) return PdfPageFailure::kFailed;
+    PdfPageFailure failure = PdfPageFailure::kNone;
     HBITMAP bitmap = nullptr;
-    bool drawn = page->Load(pageIndex, 1.0f, 1.0f, 0.0f) && page->Render() && document.CreateBitmap(dc, bitmap);
+    if (!page->Load(pageIndex, 1.0f, 1.0f, 0.0f) || !page->Render()) {
+        failure = page->failure();
+    } else if (!document.CreateBitmap(dc, bitmap)) {
+        failure = PdfPageFailure::kFailed;
+    }
     page->Release();
-    return drawn ? UniqueBitmap(bitmap) : nullptr;
+    drawn.reset(bitmap);
+    return failure;
 }
 
 }  // namespace
@@ -45,16 +51,19 @@ std::wstring PdfPagePicturePath(const std::wstring& pageFolder, int pageNumber) 
     return pageFolder + L"\\" + Int64ToWString(pageNumber) + L".jpg";
 }
 
-bool RenderPdfPageToJpeg(CPdfDocument& document, int pageIndex, HDC dc, const CLSID& jpegEncoder,
-                         const std::wstring& picturePath) {
-    UniqueBitmap bitmap = DrawPageBitmap(document, pageIndex, dc);
-    if (!bitmap) return false;
+PdfPageFailure RenderPdfPageToJpeg(CPdfDocument& document, int pageIndex, HDC dc, const CLSID& jpegEncoder,
+                                   const std::wstring& picturePath) {
+    UniqueBitmap bitmap;
+    const PdfPageFailure failure = DrawPageBitmap(document, pageIndex, dc, bitmap);
+    if (failure != PdfPageFailure::kNone) return failure;
     Gdiplus::GpBitmap* made = nullptr;
     if (Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(bitmap.get(), nullptr, &made) != Gdiplus::Ok || !made) {
-        return false;
+        return PdfPageFailure::kFailed;
     }
     // The GDI bitmap must outlive the GDI+ one made from it: image goes first.
     GpImagePtr image(made);
     return Gdiplus::DllExports::GdipSaveImageToFile(image.get(), picturePath.c_str(), &jpegEncoder, nullptr) ==
-           Gdiplus::Ok;
+                   Gdiplus::Ok
+               ? PdfPageFailure::kNone
+               : PdfPageFailure::kFailed;
 }

@@ -171,6 +171,9 @@ static fz_font *load_cjk_fallback_name(fz_context *ctx, int ordering, int serif)
     return font;
 }
 
+/* The fallback font beside the program has Chinese and Japanese, but no Hangul. */
+static int fallback_covers(int ordering) { return ordering != FZ_ADOBE_KOREA; }
+
 fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int serif)
 {
     fz_font *font = NULL;
@@ -185,8 +188,18 @@ fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int 
         font = load_cjk_fallback_name(ctx, ordering, serif);
     fz_catch(ctx)
         font = NULL;
-    if (font)
-        return font;
-    /* Last resort; an error here reaches MuPDF, which then draws without this font. */
-    return load_system_font_by_name(ctx, "DroidSansFallback");
+    fz_try(ctx)
+    {
+        if (!font && fallback_covers(ordering))
+            font = load_system_font_by_name(ctx, "DroidSansFallback");
+    }
+    fz_catch(ctx)
+        font = NULL;
+    if (!font) {
+        system_font_report *report = (system_font_report *)fz_user_context(ctx);
+        if (report)
+            report->cjkFontMissing = 1;
+        fz_throw(ctx, FZ_ERROR_GENERIC, "no font for CJK font '%s' (ordering %d)", name, ordering);
+    }
+    return font;
 }

@@ -92,15 +92,17 @@ void probe_system_cjk_font(const char *name, int ordering, int serif, font_probe
     probe_hook(&call, out);
 }
 
-int probe_pdf_fonts(const char *utf8Path, font_probe *out)
+/* Runs page 1 of a PDF, with the hooks installed, into the device that make gives; 0 when it
+   ran, else -1 with MuPDF's message in error. */
+typedef fz_device *(*device_maker)(fz_context *ctx, void *user);
+
+static int run_first_page(fz_context *ctx, const char *utf8Path, device_maker make, void *user, int *errorRaised,
+                          char *error, size_t errorSize)
 {
-    fz_context *ctx = new_probe_context(out);
     fz_document *doc = NULL;
     fz_page *page = NULL;
     fz_device *dev = NULL;
     int ran = -1;
-    if (!ctx)
-        return -1;
     fz_var(doc);
     fz_var(page);
     fz_var(dev);
@@ -111,7 +113,7 @@ int probe_pdf_fonts(const char *utf8Path, font_probe *out)
         fz_register_document_handler(ctx, &pdf_document_handler);
         doc = fz_open_document(ctx, utf8Path);
         page = fz_load_page(ctx, doc, 0);
-        dev = fz_new_bbox_device(ctx, &(fz_rect){0, 0, 0, 0});
+        dev = make(ctx, user);
         fz_run_page(ctx, page, dev, fz_identity, NULL);
         fz_close_device(ctx, dev);
         ran = 0;
@@ -124,10 +126,72 @@ int probe_pdf_fonts(const char *utf8Path, font_probe *out)
     }
     fz_catch(ctx)
     {
-        out->errorRaised = 1;
-        strncpy(out->error, fz_caught_message(ctx), sizeof(out->error) - 1);
+        *errorRaised = 1;
+        strncpy(error, fz_caught_message(ctx), errorSize - 1);
     }
+    return ran;
+}
+
+static fz_device *new_bbox_device(fz_context *ctx, void *bounds) { return fz_new_bbox_device(ctx, (fz_rect *)bounds); }
+
+int probe_pdf_fonts(const char *utf8Path, font_probe *out)
+{
+    fz_context *ctx = new_probe_context(out);
+    fz_rect bounds = {0, 0, 0, 0};
+    int ran;
+    if (!ctx)
+        return -1;
+    ran = run_first_page(ctx, utf8Path, new_bbox_device, &bounds, &out->errorRaised, out->error, sizeof(out->error));
     finish_probe(ctx, NULL, out);
+    return ran;
+}
+
+typedef struct glyph_device {
+    fz_device super;
+    glyph_probe *out;
+} glyph_device;
+
+static void count_glyphs(fz_context *ctx, fz_device *dev, const fz_text *text, fz_matrix ctm, fz_colorspace *cs,
+                         const float *color, float alpha, fz_color_params params)
+{
+    glyph_probe *out = ((glyph_device *)dev)->out;
+    const fz_text_span *span;
+    (void)ctm, (void)cs, (void)color, (void)alpha, (void)params;
+    for (span = text->head; span; span = span->next) {
+        FT_Face face = (FT_Face)fz_font_ft_face(ctx, span->font);
+        int i;
+        if (face && face->family_name) {
+            strncpy(out->family, face->family_name, sizeof(out->family) - 1);
+            out->family[sizeof(out->family) - 1] = 0;
+        }
+        for (i = 0; i < span->len; ++i) {
+            const fz_text_item *item = &span->items[i];
+            if (item->ucs <= 0 || item->ucs == ' ')
+                continue;
+            ++out->characters;
+            if (face && item->gid > 0 && (FT_UInt)item->gid == FT_Get_Char_Index(face, (FT_ULong)item->ucs))
+                ++out->characterGlyphs;
+        }
+    }
+}
+
+static fz_device *new_glyph_device(fz_context *ctx, void *out)
+{
+    glyph_device *dev = fz_new_derived_device(ctx, glyph_device);
+    dev->out = (glyph_probe *)out;
+    dev->super.fill_text = count_glyphs;
+    return &dev->super;
+}
+
+int probe_pdf_glyphs(const char *utf8Path, glyph_probe *out)
+{
+    fz_context *ctx = fz_new_context(NULL, NULL, FZ_STORE_DEFAULT);
+    int ran;
+    memset(out, 0, sizeof(*out));
+    if (!ctx)
+        return -1;
+    ran = run_first_page(ctx, utf8Path, new_glyph_device, out, &out->errorRaised, out->error, sizeof(out->error));
+    fz_drop_context(ctx);
     return ran;
 }
 

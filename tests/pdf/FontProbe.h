@@ -20,6 +20,16 @@ void probe_system_cjk_font(const char *name, int ordering, int serif, font_probe
 /* Runs page 1 of a PDF with the hooks installed; the warnings tell which fonts were loaded.
    0 when the page ran. */
 int probe_pdf_fonts(const char *utf8Path, font_probe *out);
+/* The glyphs that page 1 of a PDF shows, with the hooks installed. */
+typedef struct glyph_probe {
+    int characters;      /* glyphs that stand for a character */
+    int characterGlyphs; /* of these, drawn as their character's own glyph in their font */
+    char family[128];    /* the family of the font of the last glyph */
+    int errorRaised;
+    char error[256];
+} glyph_probe;
+int probe_pdf_glyphs(const char *utf8Path, glyph_probe *out);
+
 /* Page 1 drawn at 72 dpi, on white, without the system-font hooks; BGR pixels (3 bytes)
    to free(), or NULL. */
 unsigned char *render_without_system_fonts(const char *utf8Path, int *width, int *height);

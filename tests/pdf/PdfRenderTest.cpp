@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -10,9 +12,11 @@
 #include "JpegEncoder.h"
 #include "PdfDocument.h"
 #include "PdfFile.h"
+#include "PageTimer.h"
 #include "PdfPageJpeg.h"
 #include "PdfTestSupport.h"
 #include "TestEnv.h"
+#include "TextConvert.h"
 
 namespace {
 
@@ -33,7 +37,10 @@ int SavePagePictures(const std::wstring& pdf, const std::wstring& folder) {
     DisplayDc display;
     int saved = 0;
     for (int page = 1; page <= pageCount; ++page) {
-        if (!RenderPdfPageToJpeg(document, page - 1, display.dc, encoder, PdfPagePicturePath(folder, page))) break;
+        if (RenderPdfPageToJpeg(document, page - 1, display.dc, encoder, PdfPagePicturePath(folder, page)) !=
+            PdfPageFailure::kNone) {
+            break;
+        }
         ++saved;
     }
     return saved;
@@ -136,7 +143,8 @@ TEST_F(PdfRender, LargePagesAreScaledBelowTheEdgeLimitKeepingTheirShape) {
     std::wstring folder = pdftest::NewFolder(L"sizes");
     for (const auto& c : cases) {
         std::wstring picture = PdfPagePicturePath(folder, c.pageIndex + 1);
-        ASSERT_TRUE(RenderPdfPageToJpeg(document, c.pageIndex, display.dc, encoder, picture)) << c.pageIndex;
+        ASSERT_EQ(RenderPdfPageToJpeg(document, c.pageIndex, display.dc, encoder, picture), PdfPageFailure::kNone)
+            << c.pageIndex;
         UINT width = 0, height = 0;
         ASSERT_TRUE(pdftest::PictureSize(picture, width, height));
         EXPECT_EQ(width, c.width) << c.pageIndex;
@@ -160,10 +168,13 @@ TEST_F(PdfRender, PagesOutsideTheDocumentFailWithoutHarm) {
     ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(L"three-pages.pdf"), document, encoder, pageCount));
     DisplayDc display;
     std::wstring folder = pdftest::NewFolder(L"outside");
-    EXPECT_FALSE(RenderPdfPageToJpeg(document, 3, display.dc, encoder, PdfPagePicturePath(folder, 4)));
-    EXPECT_FALSE(RenderPdfPageToJpeg(document, -1, display.dc, encoder, PdfPagePicturePath(folder, 0)));
+    EXPECT_EQ(RenderPdfPageToJpeg(document, 3, display.dc, encoder, PdfPagePicturePath(folder, 4)),
+              PdfPageFailure::kFailed);
+    EXPECT_EQ(RenderPdfPageToJpeg(document, -1, display.dc, encoder, PdfPagePicturePath(folder, 0)),
+              PdfPageFailure::kFailed);
     // The document is still usable afterwards.
-    EXPECT_TRUE(RenderPdfPageToJpeg(document, 2, display.dc, encoder, PdfPagePicturePath(folder, 3)));
+    EXPECT_EQ(RenderPdfPageToJpeg(document, 2, display.dc, encoder, PdfPagePicturePath(folder, 3)),
+              PdfPageFailure::kNone);
 }
 
 TEST_F(PdfRender, PageIsDrawnOnOpaqueWhiteWithDarkText) {
@@ -195,9 +206,75 @@ TEST_F(PdfRender, WithoutAnyFontEveryLookupFails) {
     probe_system_cjk_font("Song", 1, 1, &cjk);
     EXPECT_FALSE(cjk.gotFont);
     EXPECT_TRUE(cjk.errorRaised);
-    // The text still renders.
-    std::wstring folder = pdftest::NewFolder(L"no-fonts");
-    EXPECT_EQ(SavePagePictures(pdftest::Fixture(L"chinese.pdf"), folder), 1);
+}
+
+// MuPDF would draw such text with a Latin font's glyphs, which OCR reads as Latin text.
+TEST_F(PdfRender, CjkTextWithoutAnyFontFailsItsPageInsteadOfShowingOtherGlyphs) {
+    const wchar_t* const pdfs[] = {L"chinese.pdf", L"cjk-gb1.pdf", L"cjk-cns1.pdf", L"cjk-japan1.pdf",
+                                   L"cjk-korea1.pdf"};
+    DisplayDc display;
+    std::wstring folder = pdftest::NewFolder(L"no-cjk-font");
+    for (const wchar_t* pdf : pdfs) {
+        CPdfDocument document;
+        CLSID encoder;
+        int pageCount = 0;
+        ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(pdf), document, encoder, pageCount));
+        const std::wstring picture = folder + L"\\" + pdf + L".jpg";
+        EXPECT_EQ(RenderPdfPageToJpeg(document, 0, display.dc, encoder, picture), PdfPageFailure::kFontMissing)
+            << std::wstring(pdf).c_str();
+        EXPECT_FALSE(FileExists(picture));
+        // A later page of Latin text is not held against it.
+        ASSERT_EQ(document.Open(pdftest::Fixture(L"three-pages.pdf")), CPdfDocument::kOpened);
+        EXPECT_EQ(RenderPdfPageToJpeg(document, 0, display.dc, encoder, picture), PdfPageFailure::kNone);
+    }
+}
+
+TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
+    const struct {
+        const wchar_t* pdf;
+        int budgetSeconds;
+    } cases[] = {
+        // Far too fine to start: its cell would be repeated some 10^11 times in one loop.
+        {L"fine-tiling.pdf", kPdfPageBudgetSeconds},
+        // Hundreds of millions of operators: the timer stops it.
+        {L"endless-operators.pdf", 1},
+    };
+    DisplayDc display;
+    std::wstring folder = pdftest::NewFolder(L"budget");
+    for (const auto& c : cases) {
+        const std::string name = WideToUtf8(c.pdf);
+        CPdfDocument document;
+        document.SetPageBudget(c.budgetSeconds);
+        CLSID encoder;
+        int pageCount = 0;
+        ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(c.pdf), document, encoder, pageCount)) << name;
+        const std::wstring picture = folder + L"\\" + c.pdf + L".jpg";
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(RenderPdfPageToJpeg(document, 0, display.dc, encoder, picture), PdfPageFailure::kTimedOut) << name;
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, std::chrono::seconds(c.budgetSeconds + 2)) << name;
+        EXPECT_FALSE(FileExists(picture)) << name;
+        // The next page and the next document are drawn as usual, under the same timer.
+        if (pageCount > 1) {
+            EXPECT_EQ(RenderPdfPageToJpeg(document, 1, display.dc, encoder, picture), PdfPageFailure::kNone) << name;
+        }
+        ASSERT_EQ(document.Open(pdftest::Fixture(L"three-pages.pdf")), CPdfDocument::kOpened);
+        EXPECT_EQ(RenderPdfPageToJpeg(document, 2, display.dc, encoder, picture), PdfPageFailure::kNone) << name;
+    }
+}
+
+TEST(PageTimer, ActsOnceTheTimeIsUpAndNeverAfterDisarm) {
+    PageTimer timer;
+    std::atomic<int> acted{0};
+    ASSERT_TRUE(timer.Arm(std::chrono::milliseconds(50), [&] { ++acted; }));
+    Sleep(400);
+    EXPECT_EQ(acted.load(), 1);
+    ASSERT_TRUE(timer.Arm(std::chrono::milliseconds(200), [&] { ++acted; }));
+    timer.Disarm();
+    Sleep(500);
+    EXPECT_EQ(acted.load(), 1);
+    // Armed when it is destroyed: it stops without acting.
+    ASSERT_TRUE(timer.Arm(std::chrono::seconds(30), [&] { ++acted; }));
 }
 
 }  // namespace

@@ -3,20 +3,22 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include "GdiplusHandles.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
 
 namespace pdftest {
 
-std::wstring Fixture(const std::wstring& name) {
+std::wstring HostPath(const std::string& unixPath) {
     // Wine shows the host's root as drive Z:.
-    std::string folder = KORVELL_PDF_FIXTURES;
-    std::wstring path = L"Z:" + std::wstring(folder.begin(), folder.end()) + L"/" + name;
+    std::wstring path = L"Z:" + std::wstring(unixPath.begin(), unixPath.end());
     for (wchar_t& c : path) {
         if (c == L'/') c = L'\\';
     }
     return path;
 }
+
+std::wstring Fixture(const std::wstring& name) { return HostPath(KORVELL_PDF_FIXTURES) + L"\\" + name; }
 
 std::string FixtureUtf8(const std::wstring& name) { return WideToUtf8(Fixture(name)); }
 
@@ -42,6 +44,22 @@ bool PictureSize(const std::wstring& path, UINT& width, UINT& height) {
 bool RenderFirstPage(CPdfDocument& document, const std::wstring& name) {
     return document.Open(Fixture(name)) == CPdfDocument::kOpened && document.page()->Load(0, 1.0f, 1.0f, 0.0f) &&
            document.page()->Render();
+}
+
+bool SavePageArtifact(const CPdfPage& page, const std::wstring& name) {
+    const std::wstring folder = testenv::ArtifactsDir();
+    CLSID png;
+    if (folder.empty() || !page.samples() || !FindImageEncoder(L"image/png", png)) return false;
+    Gdiplus::GpBitmap* made = nullptr;
+    // The pixels are opaque BGRA, the layout of 32-bit ARGB.
+    if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(page.width(), page.height(), page.width() * 4,
+                                                       PixelFormat32bppARGB,
+                                                       const_cast<BYTE*>(page.samples()), &made) != Gdiplus::Ok) {
+        return false;
+    }
+    GpImagePtr image(made);
+    return Gdiplus::DllExports::GdipSaveImageToFile(image.get(), (folder + L"\\" + name + L".png").c_str(), &png,
+                                                    nullptr) == Gdiplus::Ok;
 }
 
 std::wstring NewFolder(const std::wstring& name) {

@@ -8,6 +8,8 @@
 
 namespace pdftest {
 
+// A path of the host (the build's side) as a Windows path.
+std::wstring HostPath(const std::string& unixPath);
 // A file made by make_fixtures.py, as a Windows path.
 std::wstring Fixture(const std::wstring& name);
 std::string FixtureUtf8(const std::wstring& name);
@@ -17,6 +19,8 @@ void StartGdiPlus();
 bool PictureSize(const std::wstring& path, UINT& width, UINT& height);
 // Opens a fixture and draws its first page at one pixel per point into document.page().
 bool RenderFirstPage(CPdfDocument& document, const std::wstring& name);
+// Keeps a rendered page as <artifacts>/<name>.png for a look; true when written.
+bool SavePageArtifact(const CPdfPage& page, const std::wstring& name);
 // A new empty folder inside the test's work folder.
 std::wstring NewFolder(const std::wstring& name);
 

@@ -28,7 +28,9 @@ int wmain(int argc, wchar_t** argv) {
         HDC dc = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
         if (OpenPdfForPages(argv[1], document, encoder, pageCount)) {
             for (int page = 1; page <= pageCount; ++page) {
-                if (!RenderPdfPageToJpeg(document, page - 1, dc, encoder, PdfPagePicturePath(argv[2], page))) break;
+                if (RenderPdfPageToJpeg(document, page - 1, dc, encoder, PdfPagePicturePath(argv[2], page)) !=
+                    PdfPageFailure::kNone)
+                    break;
                 ++saved;
             }
         }

@@ -11,6 +11,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import zlib
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 LIBERATION = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
@@ -37,6 +38,67 @@ def mutool_create(out, pages, folder):
     subprocess.run(["mutool", "create", "-o", out] + names, check=True)
     for name in names:
         os.unlink(name)
+
+
+def raw_pdf(path, objects):
+    """A PDF of the given objects (numbered from 1; the first is the catalog) with its xref."""
+    data, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(data))
+        data += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+    xref = len(data)
+    data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    data += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    data += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def pdf_stream(entries, data):
+    return b"<< %s /Length %d >>\nstream\n%s\nendstream" % (entries, len(data), data)
+
+
+def pages_pdf(path, pages, objects):
+    """612 x 792 pages with the given entries: pages are objects 3 to 2 + n, the others follow."""
+    kids = b" ".join(b"%d 0 R" % (3 + i) for i in range(len(pages)))
+    raw_pdf(path, [b"<< /Type /Catalog /Pages 2 0 R >>",
+                   b"<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, len(pages))]
+            + [b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] %s >>" % page for page in pages]
+            + objects)
+
+
+def make_slow_pdfs(out):
+    # A tiling pattern whose cell repeats every thousandth of a point, filling the page: drawing
+    # it repeats the cell some 10^11 times. A page of text follows.
+    pages_pdf(os.path.join(out, "fine-tiling.pdf"),
+              [b"/Resources << /Pattern << /P0 6 0 R >> >> /Contents 5 0 R",
+               b"/Resources << /Font << /F1 8 0 R >> >> /Contents 7 0 R"],
+              [pdf_stream(b"", b"/Pattern cs /P0 scn 0 0 612 792 re f"),
+               pdf_stream(b"/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 0.001 0.001] "
+                          b"/XStep 0.001 /YStep 0.001 /Resources << >>", b"0 0 0.0005 0.0005 re f"),
+               pdf_stream(b"", b"BT /F1 24 Tf 72 700 Td (Text after the tiling) Tj ET"),
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"])
+    # 200 million operators that draw nothing: one small compressed stream, 400 times over.
+    operators = zlib.compress(b"q Q " * 250000, 9)
+    pages_pdf(os.path.join(out, "endless-operators.pdf"), [b"/Contents [" + b"4 0 R " * 400 + b"]"],
+              [pdf_stream(b"/Filter /FlateDecode", operators)])
+
+
+# Text of each CJK collection, in a CID font that is not embedded (mutool writes Batang, Mincho,
+# Ming and Song with the collection's UTF-16 CMap).
+CJK_TEXTS = {
+    "gb1": ("zh-Hans", "\u4e2d\u6587\u5b57\u4f53\u6d4b\u8bd5"),
+    "cns1": ("zh-Hant", "\u7e41\u9ad4\u4e2d\u6587\u6e2c\u8a66"),
+    "japan1": ("ja", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8 \u6771\u4eac"),
+    "korea1": ("ko", "\ud55c\uad6d\uc5b4 \ud14d\uc2a4\ud2b8"),
+}
+
+
+def make_cjk_pdfs(out):
+    for name, (language, text) in CJK_TEXTS.items():
+        page = ("%%%%MediaBox 0 0 440 80\n%%%%CJKFont F1 %s H serif\n"
+                "BT /F1 36 Tf 20 25 Td <%s> Tj ET\n" % (language, text.encode("utf-16-be").hex()))
+        mutool_create(os.path.join(out, "cjk-%s.pdf" % name), [page], out)
 
 
 def make_pdfs(out):
@@ -186,6 +248,8 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     make_pdfs(out)
+    make_slow_pdfs(out)
+    make_cjk_pdfs(out)
     make_fonts(out)
     open(os.path.join(out, ".done"), "w").close()
 

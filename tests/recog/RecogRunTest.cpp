@@ -108,6 +108,25 @@ TEST_F(RecogRun, PdfsAndPagesThatFailAreRecordedLikeFailedPictures) {
     EXPECT_EQ(OcrRequests("general_basic"), 2u);
 }
 
+// Such pages fail on their own: the pages and inputs after them are recognised.
+TEST_F(RecogRun, PagesPastTheirTimeBudgetOrWithoutACjkFontFailAndTheRunGoesOn) {
+    const std::wstring tiling = pdftest::Fixture(L"fine-tiling.pdf");
+    const std::wstring korean = pdftest::Fixture(L"cjk-korea1.pdf");
+    Prepare(2, {tiling, korean, Picture(L"a.png")});
+    const RunRecord run = runner.Run();
+    ASSERT_TRUE(run.done);
+    EXPECT_EQ(run.progress, (std::vector<Progress>{{0, 1, 2}, {0, 2, 2}, {1, 1, 1}, {2, 1, 1}}));
+    EXPECT_EQ(job->codes, (std::vector<int>{kPdfPageTimedOut, 0, kPdfPageFontMissing, 0}));
+    EXPECT_EQ(job->texts, (std::vector<std::wstring>{L"", DefaultText(), L"", DefaultText()}));
+    const std::wstring tilingPages = job->tempDir + L"\\fine-tiling\\";
+    ExpectItems({{tilingPages + L"1.jpg", 0, 1, 2},
+                 {tilingPages + L"2.jpg", 0, 2, 2},
+                 {job->tempDir + L"\\cjk-korea1\\1.jpg", 1, 1, 1},
+                 {Picture(L"a.png"), 2, 1, 1}});
+    EXPECT_FALSE(Exists(tilingPages + L"1.jpg"));
+    EXPECT_EQ(OcrRequests("general_basic"), 2u);
+}
+
 TEST_F(RecogRun, RateLimitedRecognitionsAreTriedThreeTimesASecondApart) {
     Json::Value limited;
     limited["json"]["error_code"] = 18;
