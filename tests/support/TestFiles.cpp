@@ -3,8 +3,12 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "FileSystem.h"
+#include "TempFiles.h"
 
 namespace testfiles {
 
@@ -22,6 +26,19 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 }
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::vector<std::wstring> ProgramTempEntries() {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE listing = FindFirstFileW((GetTempFolder() + kTempNamePrefix + L"*").c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.push_back(entry.cFileName);
+    } while (FindNextFileW(listing, &entry));
+    FindClose(listing);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 bool TrustRootCertificate(const std::string& der) {
     if (der.empty()) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Whole files and trusted roots for tests.
 #include <string>
+#include <vector>
 
 namespace testfiles {
 
@@ -8,6 +9,9 @@ namespace testfiles {
 std::string ReadBytes(const std::wstring& path);
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+// Names of the entries of the temporary folder that begin with the program's prefix for its own
+// temporary files and folders, sorted.
+std::vector<std::wstring> ProgramTempEntries();
 // Adds a certificate (DER) to the prefix's LocalMachine "Root" store, which WinINet and
 // WinVerifyTrust consult. False when that failed.
 bool TrustRootCertificate(const std::string& der);
