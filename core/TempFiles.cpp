@@ -18,6 +18,31 @@ std::wstring ProcessNamePrefix(DWORD processId) {
     return kTempNamePrefix + Int64ToWString(processId) + L"-";
 }
 
+bool StartsWith(const std::wstring& text, const std::wstring& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// Deletes the entries of the temporary folder whose names begin with start; folders too when
+// withFolders.
+void DeleteEntriesStartingWith(const std::wstring& start, bool withFolders) {
+    const std::wstring folder = GetTempFolder();
+    if (folder.empty()) return;
+    WIN32_FIND_DATAW entry;
+    HANDLE listing = FindFirstFileW((folder + start + L"*").c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) return;
+    do {
+        // The pattern also matches short (8.3) names: the long name decides.
+        if (!StartsWith(entry.cFileName, start)) continue;
+        const std::wstring path = folder + entry.cFileName;
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            DeleteFileW(path.c_str());
+        } else if (withFolders) {
+            DeleteDirTree(path.c_str());
+        }
+    } while (FindNextFileW(listing, &entry));
+    FindClose(listing);
+}
+
 }  // namespace
 
 std::wstring NewTempFileName(const wchar_t* extension) {
@@ -37,3 +62,7 @@ std::wstring CreateTempFile(const wchar_t* extension) {
     }
     return std::wstring();
 }
+
+void DeleteTempFiles() { DeleteEntriesStartingWith(kTempNamePrefix, true); }
+
+void DeleteTempFilesOf(DWORD processId) { DeleteEntriesStartingWith(ProcessNamePrefix(processId), false); }

@@ -27,18 +27,22 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::vector<std::wstring> ProgramTempEntries() {
+std::vector<std::wstring> NamesIn(const std::wstring& folder, const std::wstring& start) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW entry;
-    HANDLE listing = FindFirstFileW((GetTempFolder() + kTempNamePrefix + L"*").c_str(), &entry);
+    const std::wstring separator = !folder.empty() && folder.back() == L'\\' ? L"" : L"\\";
+    HANDLE listing = FindFirstFileW((folder + separator + start + L"*").c_str(), &entry);
     if (listing == INVALID_HANDLE_VALUE) return names;
     do {
-        names.push_back(entry.cFileName);
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
     } while (FindNextFileW(listing, &entry));
     FindClose(listing);
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::vector<std::wstring> ProgramTempEntries() { return NamesIn(GetTempFolder(), kTempNamePrefix); }
 
 bool TrustRootCertificate(const std::string& der) {
     if (der.empty()) return false;

@@ -9,8 +9,9 @@ namespace testfiles {
 std::string ReadBytes(const std::wstring& path);
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
-// Names of the entries of the temporary folder that begin with the program's prefix for its own
-// temporary files and folders, sorted.
+// Names of the files and folders in the folder that begin with start, sorted.
+std::vector<std::wstring> NamesIn(const std::wstring& folder, const std::wstring& start = std::wstring());
+// Those of the temporary folder that begin with the prefix of the program's own names.
 std::vector<std::wstring> ProgramTempEntries();
 // Adds a certificate (DER) to the prefix's LocalMachine "Root" store, which WinINet and
 // WinVerifyTrust consult. False when that failed.
