@@ -16,7 +16,6 @@
 #include "StandinControl.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
-#include "TextConvert.h"
 
 namespace {
 
