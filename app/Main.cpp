@@ -4,26 +4,19 @@
 #include <shellapi.h>
 
 #include <Http/Router.h>
-#include <UIlib.h>
-#include <curl/curl.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FeedbackMode.h"
-#include "GdiplusHandles.h"
-#include "HttpAction.h"
 #include "MainWnd.h"
-#include "SkinResources.h"
-#include "User.h"
+#include "ProgramSession.h"
 #include "WindowCatalogue.h"
 
 namespace {
 
 constexpr unsigned kFeedbackWaitMs = 30000;
-// How long shutdown waits for NetWork's worker to stop before libcurl is cleaned up.
-constexpr unsigned kNetworkStopWaitMs = 5000;
 constexpr UINT kWindowIconId = 108;
 
 struct ArgvFree {
@@ -56,30 +49,18 @@ void RunMainWindow() {
                   CW_USEDEFAULT, CW_USEDEFAULT);
     window.SetIcon(kWindowIconId);
     window.ShowModal();
-    // NetWork's worker may be in a transfer: it stops before libcurl's global state goes.
-    Http::Router::Shutdown(kNetworkStopWaitMs);
-    curl_global_cleanup();
-    CoUninitialize();
 }
 
 int RunProgram(HINSTANCE instance) {
     FeedbackArgs feedback;
     if (ParseFeedbackArgs(CommandLineArguments(), feedback)) {
         SendFeedbackAndWait(feedback, kFeedbackWaitMs);
-        Http::Router::Shutdown(kNetworkStopWaitMs);
+        EndProcessUnlessStopped(Http::Router::Shutdown(kNetworkStopWaitMs));
         return 0;
     }
     if (AnotherInstanceRuns()) return 0;
 
-    CoInitialize(nullptr);
-    curl_global_init(CURL_GLOBAL_ALL);
-    // The recognition worker's PDF pages and the windows draw with GDI+ while the program runs.
-    GdiplusSession gdiplus;
-    DuiLib::CPaintManagerUI::SetInstance(instance);
-    SetupSkinResources();
-    User::GetInstance();
-    HttpAction::GetInstance().RequestConfig();
-    HttpAction::GetInstance().SendStatistics(0);
+    ProgramSession session(instance);
     RunMainWindow();
     return 0;
 }

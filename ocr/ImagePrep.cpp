@@ -6,13 +6,11 @@
 #include <fstream>
 #include <memory>
 
-#include "FileSystem.h"
 #include "GdiplusHandles.h"
+#include "TempFiles.h"
 #include "TextConvert.h"
 
 using namespace Gdiplus::DllExports;
-
-const wchar_t kPreparedPictureName[] = L"tempFile.jpg";
 
 namespace {
 
@@ -42,11 +40,6 @@ bool SaveAsJpeg(Gdiplus::GpImage* image, const std::wstring& target, const CLSID
 }
 
 }  // namespace
-
-std::wstring PreparedPicturePath() {
-    const std::wstring folder = GetTempFolder();
-    return folder.empty() ? std::wstring() : folder + kPreparedPictureName;
-}
 
 bool GetJpegEncoderClsid(CLSID& clsid) { return FindImageEncoder(L"image/jpeg", clsid); }
 
@@ -123,11 +116,13 @@ void NormalizeImageForOcr(const std::wstring& path, std::wstring& preparedPath) 
         preparedPath.clear();
         return;
     }
-    const std::wstring temporary = PreparedPicturePath();
+    // A name of its own for every preparation: preparations side by side never share a file.
+    const std::wstring temporary = CreateTempFile(L".jpg");
     if (temporary.empty()) return;  // as a JPEG that cannot be written: the given file is sent
-    DeleteFileW(temporary.c_str());
     if (SaveScaledJpeg(path, temporary, static_cast<unsigned>(newWidth), static_cast<unsigned>(newHeight))) {
         preparedPath = temporary;
+    } else {
+        DeleteFileW(temporary.c_str());
     }
 }
 

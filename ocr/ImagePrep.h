@@ -13,15 +13,11 @@ constexpr int kImageUnreadable = 1;   // the file or the prepared file cannot be
 constexpr int kImageWrongKind = 2;    // not a BMP, PNG or JPEG file
 constexpr int kImageUnusable = 3;     // cannot be decoded, or its size cannot meet the limits
 
-// Name of the prepared picture in the user's temporary folder.
-extern const wchar_t kPreparedPictureName[];
-// Its full path; "" when the temporary folder's path cannot be had.
-std::wstring PreparedPicturePath();
-
 // path: code page 936. bytes is replaced only when the result is 0. The prepared picture is
 // deleted once its bytes have been read (it often shows an ID or bank card).
 int LoadImageForOcr(const std::string& path, std::string& bytes);
-// preparedPath: the given path, the temporary JPEG file, or "" when the picture is unusable.
+// preparedPath: the given path, a new JPEG file of the program's own in the temporary folder
+// (never the given file, which is never changed), or "" when the picture is unusable.
 void NormalizeImageForOcr(const std::wstring& path, std::wstring& preparedPath);
 // width and height 0 keep the picture's size. Runs inside a GDI+ session.
 bool SaveScaledJpeg(const std::wstring& source, const std::wstring& target, unsigned width, unsigned height);

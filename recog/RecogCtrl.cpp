@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include <chrono>
+
 #include "BaiduOCR.h"
 #include "ConfigFile.h"
 #include "FileSystem.h"
@@ -32,6 +34,7 @@ std::shared_ptr<CRecogCtrl> CRecogCtrl::GetInstance() {
 
 void CRecogCtrl::Clear() {
     Lock lock(mutex);
+    DeleteTemporaryInput();
     files.clear();
     items.clear();
     frontImage.clear();
@@ -46,8 +49,31 @@ void CRecogCtrl::AddFiles(const std::vector<std::wstring>& paths) {
     files.insert(files.end(), paths.begin(), paths.end());
 }
 
+void CRecogCtrl::AddTemporaryInput(const std::wstring& path) {
+    Lock lock(mutex);
+    DeleteTemporaryInput();
+    files.push_back(path);
+    temporaryInput_ = path;
+}
+
+void CRecogCtrl::DeleteTemporaryInput() {
+    Lock lock(mutex);
+    if (temporaryInput_.empty()) return;
+    DeleteFileW(temporaryInput_.c_str());
+    temporaryInput_.clear();
+}
+
+void CRecogCtrl::DeleteRunPictures() {
+    Lock lock(mutex);
+    DeleteTemporaryInput();
+    if (tempDir.empty()) return;
+    DeleteDirTree(tempDir.c_str());
+    tempDir.clear();
+}
+
 void CRecogCtrl::SetIdCardImage(const std::wstring& path, bool back) {
     Lock lock(mutex);
+    DeleteTemporaryInput();
     files.clear();
     items.clear();
     texts.clear();
@@ -122,10 +148,21 @@ bool CRecogCtrl::BeginRun() {
     Lock lock(mutex);
     if (running_) return false;
     running_ = true;
+    stopRequested_ = false;
     return true;
 }
 
 void CRecogCtrl::EndRun() {
-    Lock lock(mutex);
-    running_ = false;
+    {
+        Lock lock(mutex);
+        running_ = false;
+    }
+    runEnded_.notify_all();
+}
+
+bool CRecogCtrl::StopRun(unsigned timeoutMs) {
+    std::unique_lock<std::recursive_mutex> lock(mutex);
+    if (!running_) return true;
+    stopRequested_ = true;
+    return runEnded_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !running_; });
 }

@@ -8,6 +8,8 @@
 // Nobody holds it while waiting for anything slow.
 #include <windows.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,9 +44,17 @@ public:
     CRecogCtrl(const CRecogCtrl&) = delete;
     CRecogCtrl& operator=(const CRecogCtrl&) = delete;
 
-    // Empties the inputs and results; kind, page state, settings and credentials stay.
+    // Empties the inputs and results; kind, page state, settings and credentials stay. A
+    // temporary input goes with the inputs.
     void Clear();
     void AddFiles(const std::vector<std::wstring>& paths);
+    // Adds a picture that the program made for this job alone (a screenshot). It stays while the
+    // results may be compared with it and is deleted when the inputs are replaced
+    // (Clear, SetIdCardImage) or by DeleteRunPictures.
+    void AddTemporaryInput(const std::wstring& path);
+    // Deletes what runs left in the temporary folder: the last run's folder with its page
+    // pictures, and the temporary input. For the program's end, once no run is going.
+    void DeleteRunPictures();
     // Prepares an ID-card run: empties the inputs and results, then stores one side's picture.
     void SetIdCardImage(const std::wstring& path, bool back);
     int GetFileCount();
@@ -82,6 +92,13 @@ public:
     // One run at a time: false when a run is already going. The worker ends its run with EndRun.
     bool BeginRun();
     void EndRun();
+    // Asks a run that is going to end after its current picture, page or output, and waits at
+    // most timeoutMs for its end; true when no run is going any more. A run asked to stop before
+    // its output writes none (an output being written is finished) and still posts WM_RECOG_DONE.
+    // Not to be called while holding `mutex`.
+    bool StopRun(unsigned timeoutMs);
+    // True when the run that is going has been asked to stop.
+    bool StopRequested() const { return stopRequested_.load(); }
 
     std::recursive_mutex mutex;
 
@@ -112,7 +129,11 @@ private:
     // Appends an item with an empty text and the code, for an input or page that never reached
     // the OCR client.
     void RecordFailure(const ProgressItem& item, int code);
+    void DeleteTemporaryInput();
 
     std::mutex outputMutex_;  // held for a whole output; taken before `mutex`, never while holding it
     bool running_ = false;
+    std::condition_variable_any runEnded_;  // with `mutex`: running_ became false
+    std::atomic<bool> stopRequested_{false};
+    std::wstring temporaryInput_;
 };

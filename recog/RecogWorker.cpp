@@ -14,6 +14,7 @@
 #include "RecogCtrl.h"
 #include "RecogMessages.h"
 #include "ResultTexts.h"
+#include "TempFiles.h"
 #include "TextConvert.h"
 #include "User.h"
 
@@ -35,7 +36,7 @@ bool HasAppId(CRecogCtrl& job) {
 void WaitForCredentials(CRecogCtrl& job) {
     if (HasAppId(job)) return;
     HttpAction::GetInstance().RequestConfig();
-    for (int waited = 0; waited < kCredentialWaits; ++waited) {
+    for (int waited = 0; waited < kCredentialWaits && !job.StopRequested(); ++waited) {
         Sleep(kCredentialWaitMs);
         if (HasAppId(job)) return;
     }
@@ -44,7 +45,7 @@ void WaitForCredentials(CRecogCtrl& job) {
 // <user's temporary folder>~droXOCR<seconds since 1970, low 32 bits as a signed number>.
 std::wstring NewRunFolder() {
     const auto stamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(_time64(nullptr)));
-    std::wstring folder = GetTempFolder() + L"~droXOCR" + Int64ToWString(stamp);
+    std::wstring folder = GetTempFolder() + kTempNamePrefix + Int64ToWString(stamp);
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
@@ -90,7 +91,8 @@ void CRecogCtrl::Run() {
         } else {
             RecognizeFiles();
         }
-        SaveResults();
+        // A stopped run is cut short: its output would lack pages, so none is written.
+        if (!StopRequested()) SaveResults();
     } catch (...) {
         // Whatever was recognised stays; the window still learns that the run is over.
         OutputDebugStringW(L"recognition run failed by an exception\n");
@@ -126,6 +128,7 @@ void CRecogCtrl::RecognizeIdCard() {
         Lock lock(mutex);
         codes.push_back(frontCode != 0 ? frontCode : card.frontStatus);
     }
+    if (StopRequested()) return;
     PostProgress(1, 1, 1);
     const int backCode = RetryWhileRateLimited([&] { return ocr->RecognizeIdCard(back, true, card); });
     if (backCode == 0) {
@@ -151,7 +154,7 @@ void CRecogCtrl::RecognizeFiles() {
         tempDir = runFolder;
     }
     std::vector<std::wstring> pageFolderNames;
-    for (int index = 0; index < GetFileCount(); ++index) {
+    for (int index = 0; index < GetFileCount() && !StopRequested(); ++index) {
         const std::wstring file = GetFile(index);
         if (!HasPdfSignature(file)) {
             PostProgress(index, 1, 1);

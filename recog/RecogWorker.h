@@ -19,5 +19,5 @@ void PostProgress(int fileIndex, int page, int pageCount);
 // and those without a recognition.
 std::string KindApiName(int kind);
 // Calls attempt until it gives anything but 18 (rate limited), at most three times, a second
-// apart; the last code.
+// apart, and not again once the run is asked to stop; the last code.
 int RetryWhileRateLimited(const std::function<int()>& attempt);

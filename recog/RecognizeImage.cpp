@@ -29,7 +29,8 @@ int RecognizeFields(Recognize recognize, std::string& text) {
 
 int RetryWhileRateLimited(const std::function<int()>& attempt) {
     int code = attempt();
-    for (int made = 1; code == kRateLimited && made < kAttempts; ++made) {
+    auto job = CRecogCtrl::GetInstance();
+    for (int made = 1; code == kRateLimited && made < kAttempts && !job->StopRequested(); ++made) {
         Sleep(kRetryWaitMs);
         code = attempt();
     }

@@ -14,7 +14,7 @@ bool CRecogCtrl::RecognizePdf(int fileIndex, const std::wstring& pageDir, HDC dc
         return false;
     }
     bool saved = false;
-    for (int page = 1; page <= pageCount; ++page) {
+    for (int page = 1; page <= pageCount && !StopRequested(); ++page) {
         PostProgress(fileIndex, page, pageCount);
         const std::wstring picture = PdfPagePicturePath(pageDir, page);
         const PdfPageFailure failure =

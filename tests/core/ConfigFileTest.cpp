@@ -98,7 +98,7 @@ TEST_F(ConfigFileTest, AFailedSaveKeepsTheFile) {
     EXPECT_TRUE(GetDeleteAllhistoryTip());
     std::wstring folder = ConfigIniPath();
     folder.resize(folder.rfind(L'\\'));
-    EXPECT_TRUE(testfiles::FileNames(folder, L"config.ini*.tmp").empty());
+    EXPECT_TRUE(testfiles::NamesIn(folder, L"config.ini*.tmp").empty());
 }
 
 }  // namespace

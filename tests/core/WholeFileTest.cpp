@@ -14,7 +14,7 @@
 
 namespace {
 
-using testfiles::FileNames;
+using testfiles::NamesIn;
 using testfiles::ReadBytes;
 using testfiles::WriteBytes;
 
@@ -26,7 +26,7 @@ protected:
         target = folder + L"\\stored";
         DeleteFileW(target.c_str());
     }
-    std::vector<std::wstring> Leftovers() { return FileNames(folder, L"*.tmp"); }
+    std::vector<std::wstring> Leftovers() { return NamesIn(folder, L"*.tmp"); }
 
     std::wstring folder;
     std::wstring target;
@@ -81,7 +81,7 @@ TEST_F(WholeFile, AFailedSaveKeepsTheOldFileAndLeavesNothingBeside) {
         EXPECT_TRUE(Leftovers().empty()) << c.what;
     }
     EXPECT_FALSE(WriteWholeFile(folder + L"\\missing\\stored", "new"));
-    EXPECT_TRUE(FileNames(folder, L"*").size() == 1) << "only the target";
+    EXPECT_TRUE(NamesIn(folder, L"*").size() == 1) << "only the target";
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(BaiduOcr, EveryKindFillsItsRecord) {
         {"vat_invoice", ""},
     };
     EXPECT_EQ(options, expected);
-    EXPECT_FALSE(ocrtest::FileExists(PreparedPicturePath()));
+    EXPECT_EQ(testfiles::ProgramTempEntries(), std::vector<std::wstring>()) << "no upload copy left";
 }
 
 TEST_F(BaiduOcr, PictureFailuresSendNothing) {

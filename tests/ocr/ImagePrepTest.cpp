@@ -1,10 +1,14 @@
 // Picture preparation: kind check, size limits, re-encoding, result codes, and the prepared
-// picture gone once its bytes were read.
+// picture: a file of its own, never the input, gone once its bytes were read.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <thread>
+
+#include "FileSystem.h"
 #include "ImagePrep.h"
 #include "OcrTestSupport.h"
+#include "TempFiles.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
 
@@ -19,17 +23,21 @@ struct Sent {
     unsigned height = 0;
 };
 
-Sent Prepare(const std::string& path) {
+// copyName: where the sent bytes are written to be measured, one per thread.
+Sent Prepare(const std::string& path, const wchar_t* copyName = L"sent.bin") {
     Sent sent;
     sent.bytes = "untouched";
     sent.code = LoadImageForOcr(path, sent.bytes);
     if (sent.code == 0) {
-        const std::wstring copy = testenv::WorkDir() + L"\\sent.bin";
+        const std::wstring copy = testenv::WorkDir() + L"\\" + copyName;
         EXPECT_TRUE(ocrtest::WriteBytes(copy, sent.bytes));
         ocrtest::PictureSize(copy, sent.width, sent.height);
     }
     return sent;
 }
+
+// No upload copy (nor anything else of the program's) is left in the temporary folder.
+void ExpectNoCopyLeft() { EXPECT_EQ(testfiles::ProgramTempEntries(), std::vector<std::wstring>()); }
 
 bool IsJpeg(const std::string& bytes) { return bytes.size() > 2 && bytes.compare(0, 2, "\xFF\xD8") == 0; }
 
@@ -53,20 +61,16 @@ TEST(ImagePrep, PicturesWithinOrBroughtWithinTheLimits) {
         SCOPED_TRACE(WideToUtf8(c.name));
         const std::wstring path = testenv::WorkDir() + L"\\" + c.name;
         ASSERT_TRUE(ocrtest::MakePicture(path, c.kind, c.width, c.height));
-        // A stale prepared picture is never what gets sent.
-        ASSERT_TRUE(ocrtest::WriteBytes(PreparedPicturePath(), "stale"));
         Sent sent = Prepare(WideToAnsi(path));
         ASSERT_EQ(sent.code, 0);
         if (c.sentAsItIs) {
             EXPECT_EQ(sent.bytes, ocrtest::ReadBytes(path));
-            EXPECT_TRUE(ocrtest::FileExists(PreparedPicturePath()));  // not touched
         } else {
             EXPECT_TRUE(IsJpeg(sent.bytes));
-            EXPECT_FALSE(ocrtest::FileExists(PreparedPicturePath()));
         }
         EXPECT_EQ(sent.width, c.sentWidth);
         EXPECT_EQ(sent.height, c.sentHeight);
-        DeleteFileW(PreparedPicturePath().c_str());
+        ExpectNoCopyLeft();
     }
 }
 
@@ -98,7 +102,7 @@ TEST(ImagePrep, UnusablePicturesGiveTheirCodes) {
         std::string bytes = "untouched";
         EXPECT_EQ(LoadImageForOcr(c.path, bytes), c.code);
         EXPECT_EQ(bytes, "untouched");
-        EXPECT_FALSE(ocrtest::FileExists(PreparedPicturePath()));
+        ExpectNoCopyLeft();
     }
 }
 
@@ -111,10 +115,64 @@ TEST(ImagePrep, NormalizeReportsThePathToSend) {
     NormalizeImageForOcr(jpeg, prepared);
     EXPECT_EQ(prepared, jpeg);
     NormalizeImageForOcr(png, prepared);
-    EXPECT_EQ(prepared, PreparedPicturePath());
+    EXPECT_EQ(prepared.rfind(GetTempFolder() + kTempNamePrefix, 0), 0u) << WideToUtf8(prepared);
+    EXPECT_EQ(prepared.substr(prepared.size() - 4), L".jpg");
+    EXPECT_TRUE(ocrtest::FileExists(prepared));
+    DeleteFileW(prepared.c_str());
     NormalizeImageForOcr(testenv::WorkDir() + L"\\none.png", prepared);
     EXPECT_EQ(prepared, testenv::WorkDir() + L"\\none.png");
-    DeleteFileW(PreparedPicturePath().c_str());
+}
+
+TEST(ImagePrep, AnInputUnderTheOldFixedCopyNameStaysAsItIs) {
+    // Pictures that need re-encoding, in the temporary folder under "tempFile.jpg".
+    const struct {
+        PictureKind kind;
+        unsigned width, height;
+        unsigned sentWidth, sentHeight;
+    } cases[] = {
+        {PictureKind::Png, 300, 200, 300, 200},
+        {PictureKind::Bmp, 10, 100, 15, 150},
+        {PictureKind::Jpeg, 5000, 3000, 4096, 2457},
+    };
+    const std::wstring input = GetTempFolder() + L"tempFile.jpg";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        ASSERT_TRUE(ocrtest::MakePicture(input, c.kind, c.width, c.height));
+        const std::string before = ocrtest::ReadBytes(input);
+        Sent sent = Prepare(WideToAnsi(input));
+        EXPECT_EQ(sent.code, 0);
+        EXPECT_TRUE(IsJpeg(sent.bytes));
+        EXPECT_EQ(sent.width, c.sentWidth);
+        EXPECT_EQ(sent.height, c.sentHeight);
+        EXPECT_TRUE(ocrtest::ReadBytes(input) == before) << "the input was changed";
+        ExpectNoCopyLeft();
+    }
+    DeleteFileW(input.c_str());
+}
+
+TEST(ImagePrep, PreparationsSideBySideEachSendTheirOwnPicture) {
+    const std::wstring wide = testenv::WorkDir() + L"\\side-wide.png";
+    const std::wstring thin = testenv::WorkDir() + L"\\side-thin.bmp";
+    ASSERT_TRUE(ocrtest::MakePicture(wide, PictureKind::Png, 300, 200));
+    ASSERT_TRUE(ocrtest::MakePicture(thin, PictureKind::Bmp, 10, 100));
+    struct Worker {
+        std::wstring input;
+        const wchar_t* copyName;
+        unsigned width, height;
+        int wrong = 0;
+    } workers[] = {{wide, L"sent-wide.bin", 300, 200}, {thin, L"sent-thin.bin", 15, 150}};
+    std::vector<std::thread> threads;
+    for (Worker& worker : workers) {
+        threads.emplace_back([&worker] {
+            for (int round = 0; round < 20; ++round) {
+                const Sent sent = Prepare(WideToAnsi(worker.input), worker.copyName);
+                if (sent.code != 0 || sent.width != worker.width || sent.height != worker.height) ++worker.wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const Worker& worker : workers) EXPECT_EQ(worker.wrong, 0) << WideToUtf8(worker.input);
+    ExpectNoCopyLeft();
 }
 
 TEST(ImagePrep, ReadWholeFileKeepsEveryByte) {

@@ -2,9 +2,15 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <functional>
+#include <thread>
+
 #include "ConfigFile.h"
+#include "FileSystem.h"
 #include "RecogCtrl.h"
+#include "TempFiles.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -139,11 +145,69 @@ TEST_F(RecogCtrlTest, ClearAndIdCardPreparationKeepWhatTheyShould) {
     EXPECT_EQ(job->secretKey, "secret");
 }
 
+TEST_F(RecogCtrlTest, ATemporaryInputGoesWithTheNextInputsOrTheRunPictures) {
+    const std::wstring picture = testenv::WorkDir() + L"\\mine.png";
+    ASSERT_TRUE(testfiles::WriteBytes(picture, "the user's own"));
+    const struct {
+        const char* name;
+        std::function<void(CRecogCtrl&)> step;
+    } cases[] = {
+        {"Clear", [](CRecogCtrl& job) { job.Clear(); }},
+        {"SetIdCardImage", [&](CRecogCtrl& job) { job.SetIdCardImage(picture, true); }},
+        {"another temporary input", [](CRecogCtrl& job) { job.AddTemporaryInput(CreateTempFile(L".jpg")); }},
+        {"DeleteRunPictures", [](CRecogCtrl& job) { job.DeleteRunPictures(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring shot = CreateTempFile(L".jpg");
+        ASSERT_FALSE(shot.empty());
+        job->Clear();
+        job->AddFiles({picture});
+        job->AddTemporaryInput(shot);
+        EXPECT_EQ(job->files, (std::vector<std::wstring>{picture, shot}));
+        c.step(*job);
+        EXPECT_FALSE(testfiles::FileExists(shot));
+        EXPECT_TRUE(testfiles::FileExists(picture)) << "an input of the user's is never deleted";
+    }
+    job->Clear();
+    EXPECT_EQ(testfiles::ProgramTempEntries(), std::vector<std::wstring>());
+}
+
+TEST_F(RecogCtrlTest, DeleteRunPicturesRemovesTheLastRunFolder) {
+    const std::wstring folder = GetTempFolder() + kTempNamePrefix + L"123";
+    ASSERT_TRUE(MakeDirs((folder + L"\\scan").c_str()));
+    ASSERT_TRUE(testfiles::WriteBytes(folder + L"\\scan\\1.jpg", "page"));
+    job->tempDir = folder;
+    job->DeleteRunPictures();
+    EXPECT_FALSE(testfiles::FileExists(folder));
+    EXPECT_EQ(job->tempDir, L"");
+    job->DeleteRunPictures();  // nothing left to delete
+}
+
 TEST_F(RecogCtrlTest, OneRunAtATime) {
     ASSERT_TRUE(job->BeginRun());
     EXPECT_FALSE(job->BeginRun());
     job->EndRun();
     EXPECT_TRUE(job->BeginRun());
+    job->EndRun();
+}
+
+TEST_F(RecogCtrlTest, AStopWaitsForTheRunsEndWithinItsBound) {
+    EXPECT_TRUE(job->StopRun(0)) << "no run is going";
+    ASSERT_TRUE(job->BeginRun());
+    EXPECT_FALSE(job->StopRequested());
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_FALSE(job->StopRun(300));
+    EXPECT_GE(GetTickCount64() - start, 250u);
+    EXPECT_TRUE(job->StopRequested());
+    std::thread worker([this] {
+        Sleep(200);
+        job->EndRun();
+    });
+    EXPECT_TRUE(job->StopRun(10000));
+    worker.join();
+    ASSERT_TRUE(job->BeginRun());
+    EXPECT_FALSE(job->StopRequested()) << "the next run starts without the old request";
     job->EndRun();
 }
 

@@ -7,6 +7,8 @@
 #include "PdfTestSupport.h"
 #include "RecogRunSupport.h"
 #include "StandinControl.h"
+#include "TempFiles.h"
+#include "TestPictures.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
 #include "User.h"
@@ -143,6 +145,22 @@ TEST_F(RecogKinds, EachKindUsesItsRecognitionAndStatisticName) {
         EXPECT_EQ(FileBytes(job->outputPath), TxtBytes(job->texts[0]));
         EXPECT_EQ(ConvertStatistics(1), (Statistics{{c.statistic, "U8"}}));
     }
+}
+
+TEST_F(RecogKinds, AScreenshotOutlivesItsRunAndGoesWithTheNextInputs) {
+    const std::wstring shot = CreateTempFile(L".jpg");
+    ASSERT_TRUE(testpictures::MakePicture(shot, testpictures::PictureKind::Jpeg, 120, 80));
+    job->Clear();
+    job->AddTemporaryInput(shot);
+    {
+        std::lock_guard<std::recursive_mutex> lock(job->mutex);
+        job->kind = 3;
+    }
+    ASSERT_TRUE(runner.Run().done);
+    EXPECT_EQ(job->codes, std::vector<int>{0});
+    EXPECT_TRUE(Exists(shot)) << "the comparison window may still show it";
+    Prepare(0, {Picture(L"a.png")});
+    EXPECT_FALSE(Exists(shot));
 }
 
 TEST_F(RecogKinds, PictureToDocumentWritesADocxThroughTheConverter) {

@@ -162,6 +162,34 @@ TEST_F(RecogRun, OneRunAtATime) {
     EXPECT_TRUE(runner.Run().done);
 }
 
+TEST_F(RecogRun, AStoppedRunEndsAfterItsCurrentPageAndWritesNoOutput) {
+    // Page 1's answer is slow: the stop comes while it is awaited.
+    ASSERT_TRUE(standin::Script("ocr", "general_basic", OneLineAnswer("P1", 1.5)));
+    Prepare(2, {pdftest::Fixture(L"three-pages.pdf"), Picture(L"a.png")});
+    bool stopped = false;
+    ULONGLONG waited = 0;
+    const RunRecord run = runner.Run([&](const Progress& progress) {
+        if (progress.page != 1) return;
+        const ULONGLONG start = GetTickCount64();
+        stopped = job->StopRun(10000);
+        waited = GetTickCount64() - start;
+    });
+    ASSERT_TRUE(run.done) << "the end message still comes";
+    EXPECT_TRUE(stopped);
+    EXPECT_GE(waited, 1000u) << "the page under way is finished, not cut";
+    EXPECT_EQ(run.progress, (std::vector<Progress>{{0, 1, 3}}));
+    EXPECT_EQ(job->texts, std::vector<std::wstring>{L"P1\n"});
+    EXPECT_EQ(OcrRequests("general_basic"), 1u);
+    EXPECT_EQ(job->outputPath, L"");
+    EXPECT_FALSE(Exists(SaveDir() + L"\\three-pages.txt"));
+
+    // The next run is not stopped by the old request.
+    Prepare(0, {Picture(L"a.png")});
+    ASSERT_TRUE(runner.Run().done);
+    EXPECT_EQ(job->codes, std::vector<int>{0});
+    EXPECT_TRUE(Exists(job->outputPath));
+}
+
 TEST_F(RecogRun, ARunWhoseWindowIsGoneStillEnds) {
     HWND gone;
     {

@@ -3,8 +3,12 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "FileSystem.h"
+#include "TempFiles.h"
 
 namespace testfiles {
 
@@ -23,17 +27,22 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::vector<std::wstring> FileNames(const std::wstring& folder, const wchar_t* pattern) {
+std::vector<std::wstring> NamesIn(const std::wstring& folder, const std::wstring& pattern) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW entry;
-    HANDLE listing = FindFirstFileW((folder + L"\\" + pattern).c_str(), &entry);
+    const std::wstring separator = !folder.empty() && folder.back() == L'\\' ? L"" : L"\\";
+    HANDLE listing = FindFirstFileW((folder + separator + pattern).c_str(), &entry);
     if (listing == INVALID_HANDLE_VALUE) return names;
     do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(entry.cFileName);
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
     } while (FindNextFileW(listing, &entry));
     FindClose(listing);
+    std::sort(names.begin(), names.end());
     return names;
 }
+
+std::vector<std::wstring> ProgramTempEntries() { return NamesIn(GetTempFolder(), std::wstring(kTempNamePrefix) + L"*"); }
 
 namespace {
 

@@ -199,7 +199,7 @@ TEST_F(UserStore, AFailedSaveKeepsTheUserLoggedIn) {
     User next;
     EXPECT_EQ("U1", next.GetUid());
     EXPECT_FALSE(next.IsNotLogged());
-    EXPECT_TRUE(testfiles::FileNames(GetUserDataFolder(), L"*.tmp").empty());
+    EXPECT_TRUE(testfiles::NamesIn(GetUserDataFolder(), L"*.tmp").empty());
 }
 
 TEST_F(UserStore, InstanceIsMadeOnce) {

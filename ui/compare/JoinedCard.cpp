@@ -31,7 +31,8 @@ bool CContrasrWnd::ShowJoinedCard() {
     if (front) GdipDrawImageRectI(canvas.graphics.get(), front.get(), 0, 0, frontSize.cx, frontSize.cy);
     if (back) GdipDrawImageRectI(canvas.graphics.get(), back.get(), 0, frontSize.cy, backSize.cx, backSize.cy);
     canvas.graphics.reset();  // drawing done before the bitmap is written
-    const std::wstring path = SecondsNamedTempFile(L".png");
+    const std::wstring path = CreateTempFile(L".png");
+    if (path.empty()) return false;
     if (GdipSaveImageToFile(canvas.Bitmap(), path.c_str(), &png, nullptr) != Gdiplus::Ok) {
         DeleteFileW(path.c_str());
         return false;

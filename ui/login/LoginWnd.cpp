@@ -1,11 +1,11 @@
 #include "LoginWnd.h"
 
-#include <ctime>
 #include <memory>
 
 #include "HttpAction.h"
 #include "JsonRead.h"
 #include "ParseResponse.h"
+#include "TempFiles.h"
 #include "TextConvert.h"
 #include "User.h"
 #include "Validators.h"
@@ -60,7 +60,7 @@ void CLoginWnd::InitWindow() {
 void CLoginWnd::RefreshQrCode() {
     if (qrRefreshButton) qrRefreshButton->SetVisible(false);
     KillTimer(m_hwnd, IDT_QR_COUNTDOWN);
-    if (qrPicture) qrPicture->SetBkImage(L"");
+    DropQrPicture();
     if (qrLabel) qrLabel->SetText(kFetchingQr);
     HttpAction::GetInstance().RequestQrCode(m_hwnd);
 }
@@ -191,8 +191,8 @@ void CLoginWnd::OnQrCodeReply(WPARAM wParam) {
     const std::string url = JsonText(answer.Result());
     OutputDebugStringA(url.c_str());
     qrGuid = JsonText(JsonMember(answer.root, "guid"));
-    const std::string fileName = "loginqrcode" + std::to_string(static_cast<long long>(std::time(nullptr))) + ".png";
-    HttpAction::GetInstance().DownloadToTemp(m_hwnd, kLoginRequest, url, fileName, static_cast<UINT>(-1));
+    HttpAction::GetInstance().DownloadToTemp(m_hwnd, kLoginRequest, url, WideToAnsi(NewTempFileName(L".png")),
+                                             static_cast<UINT>(-1));
 }
 
 void CLoginWnd::OnQrDownloaded(WPARAM wParam) {
@@ -203,13 +203,27 @@ void CLoginWnd::OnQrDownloaded(WPARAM wParam) {
         if (qrLabel) qrLabel->SetText(L"<c #fe4e55>登录出错,请重新获取二维码。</c>");
         return;
     }
-    const std::wstring picture = AnsiToWide(*path);
-    // A code fetched again within the same second comes under the same name: show the new one.
-    m_PaintManager.RemoveImage(picture.c_str());
-    if (qrPicture) qrPicture->SetBkImage(picture.c_str());
+    ShowQrPicture(AnsiToWide(*path));
     qrSeconds = kQrValidSeconds;
     if (qrLabel) qrLabel->SetText(QrCountdownText(qrSeconds).c_str());
     SetTimer(m_hwnd, IDT_QR_COUNTDOWN, kTimerPeriod, nullptr);
+}
+
+void CLoginWnd::ShowQrPicture(const std::wstring& path) {
+    DropQrPicture();
+    // Read into the window's cache at once: the file is deleted and the picture stays only as
+    // long as the window shows it.
+    m_PaintManager.GetImage(path.c_str());
+    DeleteFileW(path.c_str());
+    qrPicturePath = path;
+    if (qrPicture) qrPicture->SetBkImage(path.c_str());
+}
+
+void CLoginWnd::DropQrPicture() {
+    if (qrPicture) qrPicture->SetBkImage(L"");
+    if (qrPicturePath.empty()) return;
+    m_PaintManager.RemoveImage(qrPicturePath.c_str());
+    qrPicturePath.clear();
 }
 
 void CLoginWnd::OnQrPollReply(WPARAM wParam) {

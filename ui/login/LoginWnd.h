@@ -33,11 +33,14 @@ private:
     void OnQrPollReply(WPARAM wParam);
     void OnSmsLoginReply(WPARAM wParam);
     void SetPrompt(const std::wstring& text);
+    void ShowQrPicture(const std::wstring& path);
+    void DropQrPicture();
 
     int mode = 0;  // 0 the SMS way is chosen, 1 the QR way
     int smsSeconds = 0;
     int qrSeconds = 0;
     std::string qrGuid;
+    std::wstring qrPicturePath;  // the shown picture's name in the window's cache; its file is gone
     DuiLib::CTabLayoutUI* loginTab = nullptr;
     DuiLib::CTabLayoutUI* typeTab = nullptr;
     DuiLib::CControlUI* phoneEdit = nullptr;

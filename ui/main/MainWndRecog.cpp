@@ -147,11 +147,8 @@ void CMainWnd::TakeScreenshot() {
         m_PaintManager.SendNotify(picOpt, L"click", 0, 0);
         return;
     }
-    {
-        auto job = CRecogCtrl::GetInstance();
-        std::lock_guard<std::recursive_mutex> guard(job->mutex);
-        job->files.push_back(path);
-    }
+    // The screenshot belongs to the job: it goes with the next inputs or the program's end.
+    CRecogCtrl::GetInstance()->AddTemporaryInput(path);
     StartRecognition();
 }
 

@@ -76,7 +76,8 @@ bool CScreenshotWnd::SaveSelection(const RECT& area) {
     GpImagePtr pictureOwner(picture);
     CLSID jpeg;
     if (!FindImageEncoder(L"image/jpeg", jpeg)) return false;
-    m_savedPath = SecondsNamedTempFile(L".jpg");
+    m_savedPath = CreateTempFile(L".jpg");
+    if (m_savedPath.empty()) return false;
     if (GdipSaveImageToFile(picture, m_savedPath.c_str(), &jpeg, nullptr) != Gdiplus::Ok) {
         DeleteFileW(m_savedPath.c_str());
         return false;

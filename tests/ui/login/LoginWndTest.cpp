@@ -4,9 +4,12 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "LoginWnd.h"
 #include "StandinControl.h"
+#include "TempFiles.h"
+#include "TestFiles.h"
 #include "TextConvert.h"
 #include "UiTestKit.h"
 #include "User.h"
@@ -94,9 +97,10 @@ TEST_F(LoginWindow, OpensOnTheSmsWayAndShowsAQrCodeCountingDown) {
     const std::wstring picture = Control(L"QRCodeCont")->GetBkImage().Str();
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    EXPECT_EQ(picture.rfind(std::wstring(temp) + L"loginqrcode", 0), 0u) << Narrow(picture);
+    EXPECT_EQ(picture.rfind(std::wstring(temp) + kTempNamePrefix, 0), 0u) << Narrow(picture);
     EXPECT_EQ(picture.substr(picture.size() - 4), L".png");
-    EXPECT_NE(GetFileAttributesW(picture.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(testfiles::FileExists(picture)) << "read, then deleted";
+    EXPECT_NE(dialog.GetPaintManager().GetImage(picture.c_str()), nullptr) << "shown from the window's cache";
     EXPECT_EQ(Requests("GetCode").size(), 1u);
     EXPECT_EQ(Requests("files/qr.png").size(), 1u);
 
@@ -142,10 +146,12 @@ TEST_F(LoginWindow, RefreshAsksForANewCodeOnlyOnTheQrWay) {
     EXPECT_EQ(Requests("GetCode").size(), 1u) << "the SMS way shows: nothing to refresh";
 
     Click(L"QRCodeOpt");
+    const std::wstring first = Control(L"QRCodeCont")->GetBkImage().Str();
     ASSERT_TRUE(standin::Script("web", "WeChat.GetCode", Answer(R"({"success": false})")));
     Click(L"refreBtn");
     EXPECT_EQ(Text(L"QRLabel"), kFetching);
     EXPECT_TRUE(Control(L"QRCodeCont")->GetBkImage().IsEmpty());
+    EXPECT_EQ(dialog.GetPaintManager().GetImage(first.c_str()), nullptr) << "the old picture is gone";
     ASSERT_TRUE(PumpUntil([] { return Requests("GetCode").size() == 2; }));
     uitest::Pump(300);
     EXPECT_EQ(Text(L"QRLabel"), kFetching) << "a refused code leaves the label waiting";
@@ -157,6 +163,8 @@ TEST_F(LoginWindow, RefreshAsksForANewCodeOnlyOnTheQrWay) {
     EXPECT_FALSE(Control(L"refreQRCodeBtn")->IsVisible());
     ASSERT_TRUE(PumpUntil([this] { return Text(L"QRLabel") == Countdown(60); }));
     EXPECT_EQ(Requests("GetCode").size(), 3u);
+    EXPECT_NE(Control(L"QRCodeCont")->GetBkImage().Str(), first);
+    EXPECT_EQ(testfiles::ProgramTempEntries(), std::vector<std::wstring>()) << "no QR picture left on disk";
 }
 
 TEST_F(LoginWindow, AFailedPollOffersANewCodeAndAScannedCodeLogsIn) {

@@ -151,7 +151,7 @@ TEST(HistoryFile, AFailedSaveKeepsTheOldHistory) {
         EXPECT_FALSE(WriteHistoryFile(file, {L"C:\\out\\kept.txt", L"C:\\out\\new.docx"}));
     }
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(testfiles::FileNames(folder, L"*"), std::vector<std::wstring>{L"historyData"});
+    EXPECT_EQ(testfiles::NamesIn(folder, L"*"), std::vector<std::wstring>{L"historyData"});
 }
 
 // The ARGB pixel of a PNG file.

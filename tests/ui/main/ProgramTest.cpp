@@ -1,5 +1,5 @@
 // Korvell_OCR.exe started as a child process: the feedback-only start, the requests of a normal
-// start, and the single-instance rule.
+// start, the single-instance rule, and what a start removes from the temporary folder.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,40 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "ChildProgram.h"
+#include "FileSystem.h"
 #include "ProgramFolder.h"
 #include "StandinControl.h"
+#include "TempFiles.h"
 #include "TestFiles.h"
+#include "TextConvert.h"
 #include "UniqueHandle.h"
 #include "UiTestKit.h"
 #include "WindowCatalogue.h"
 
 namespace {
 
-struct Child {
-    UniqueHandle process;
-    DWORD exitCode = STILL_ACTIVE;
+using childtest::Child;
+using childtest::WaitForMainWindow;
 
-    // Waits for the end; false when it did not end in time.
-    bool Wait(DWORD ms) {
-        if (WaitForSingleObject(process.get(), ms) != WAIT_OBJECT_0) return false;
-        GetExitCodeProcess(process.get(), &exitCode);
-        return true;
-    }
-};
-
-Child Start(const std::wstring& arguments) {
-    std::wstring commandLine = L"\"" + GetProgramFolder() + L"Korvell_OCR.exe\" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info = {};
-    Child child;
-    if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, GetProgramFolder().c_str(),
-                       &startup, &info)) {
-        child.process.reset(info.hProcess);
-        CloseHandle(info.hThread);
-    }
-    return child;
-}
+Child Start(const std::wstring& arguments) { return childtest::Start(L"Korvell_OCR.exe", arguments); }
 
 // The "type" of each web-service request so far, with its raw query.
 std::vector<std::pair<std::string, std::string>> WebRequests() {
@@ -61,15 +44,6 @@ bool WaitForRequests(size_t count, DWORD ms) {
         Sleep(50);
     }
     return true;
-}
-
-HWND WaitForMainWindow(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    for (;;) {
-        if (HWND window = FindWindowW(kMainClassName, kMainWindow.title)) return window;
-        if (GetTickCount64() > end) return nullptr;
-        Sleep(50);
-    }
 }
 
 class ProgramTest : public ::testing::Test {
@@ -178,6 +152,37 @@ TEST_F(ProgramTest, DifferentlyCasedSwitchIsANormalStart) {
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(child.Wait(30000));
     EXPECT_EQ(child.exitCode, 0u);
+}
+
+TEST_F(ProgramTest, ANormalStartRemovesWhatEarlierProcessesLeftInTheTemporaryFolder) {
+    const std::wstring temp = GetTempFolder();
+    const std::wstring prefix = kTempNamePrefix;
+    // An earlier process's run folder with a page picture, an upload copy and a screenshot.
+    ASSERT_TRUE(MakeDirs((temp + prefix + L"1700000000\\scan").c_str()));
+    const std::vector<std::wstring> ours = {prefix + L"1700000000\\scan\\1.jpg", prefix + L"4242-1.jpg",
+                                            prefix + L"4242-2.png"};
+    // Names that are not the program's own, though some look alike.
+    const std::vector<std::wstring> others = {L"tempFile.jpg", L"1700000000.jpg", L"x" + prefix + L"1.jpg",
+                                              L"droXOCR1.jpg"};
+    for (const std::wstring& name : ours) ASSERT_TRUE(testfiles::WriteBytes(temp + name, "left"));
+    for (const std::wstring& name : others) ASSERT_TRUE(testfiles::WriteBytes(temp + name, "the user's"));
+
+    // The feedback-only start touches nothing: an instance may be running beside it.
+    Child feedback = Start(L"-unFreedback");
+    ASSERT_TRUE(feedback.process);
+    ASSERT_TRUE(feedback.Wait(40000));
+    for (const std::wstring& name : ours) EXPECT_TRUE(testfiles::FileExists(temp + name)) << WideToUtf8(name);
+
+    Child first = Start(L"");
+    ASSERT_TRUE(first.process);
+    HWND window = WaitForMainWindow(30000);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(testfiles::ProgramTempEntries(), std::vector<std::wstring>());
+    for (const std::wstring& name : others) EXPECT_TRUE(testfiles::FileExists(temp + name)) << WideToUtf8(name);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(first.Wait(30000));
+    EXPECT_EQ(first.exitCode, 0u);
+    for (const std::wstring& name : others) DeleteFileW((temp + name).c_str());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "GdiCount.h"
 #include "GdiplusHandles.h"
 #include "ScreenshotWnd.h"
+#include "TempFiles.h"
 #include "TestEnv.h"
 #include "TestPictures.h"
 #include "UiTestKit.h"
@@ -204,7 +205,7 @@ TEST_F(ScreenshotToolTest, ADraggedRectangleIsSavedAsAJpegOfItsSizeAndColours) {
     EXPECT_PRED2(Near, Pixel(path, 20, 20), kGreen);
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    EXPECT_EQ(path.rfind(temp, 0), 0u);
+    EXPECT_EQ(path.rfind(std::wstring(temp) + kTempNamePrefix, 0), 0u);
     DeleteFileW(path.c_str());
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// A normal start of the program, around its main window: what is set up before the window
+// opens and taken down after its loop has ended.
+#include <windows.h>
+
+#include "GdiplusHandles.h"
+
+class ProgramSession {
+public:
+    // COM for the UI thread, libcurl and GDI+ (the windows and the recognition worker's PDF pages
+    // draw with it), the skin, the user store; removes what earlier processes left in the
+    // temporary folder; queues the configuration request and the start statistic. Only the one
+    // running instance may start a session: the temporary folder is shared with it.
+    explicit ProgramSession(HINSTANCE instance);
+    // Asks the recognition run and NetWork's worker to stop, each within its bound, removes this
+    // process's pictures from the temporary folder, and only then takes libcurl, COM and GDI+
+    // down. See EndProcessUnlessStopped for a worker that does not stop.
+    ~ProgramSession();
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+
+private:
+    GdiplusSession gdiplus_;
+};
+
+// How long the end waits for NetWork's worker to stop before libcurl is cleaned up.
+constexpr unsigned kNetworkStopWaitMs = 5000;
+
+// When stopped is false (a worker still runs), ends the process at once with code 0: libcurl,
+// COM, GDI+ and the process-wide objects that the worker uses must not be torn down under it.
+void EndProcessUnlessStopped(bool stopped);

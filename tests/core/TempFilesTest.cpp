@@ -1,0 +1,84 @@
+// The program's own names in the temporary folder: new files never take an existing name, and
+// the clean-ups remove exactly the program's names.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FileSystem.h"
+#include "TempFiles.h"
+#include "TestFiles.h"
+#include "TextConvert.h"
+
+namespace {
+
+std::wstring OwnPrefix(DWORD processId) { return kTempNamePrefix + std::to_wstring(processId) + L"-"; }
+
+TEST(TempFiles, ANewFileIsTheProgramsOwnAndNeverOneThatExists) {
+    const std::wstring temp = GetTempFolder();
+    const std::wstring first = CreateTempFile(L".jpg");
+    const std::wstring second = CreateTempFile(L".jpg");
+    EXPECT_NE(first, second);
+    for (const std::wstring& path : {first, second}) {
+        EXPECT_EQ(path.rfind(temp + OwnPrefix(GetCurrentProcessId()), 0), 0u) << WideToUtf8(path);
+        EXPECT_EQ(testfiles::ReadBytes(path), "") << "made, empty";
+        DeleteFileW(path.c_str());
+    }
+
+    // A file already under the name that comes next is skipped and left as it is.
+    const std::wstring name = NewTempFileName(L".png");
+    const size_t dash = name.rfind(L'-');
+    const std::wstring next =
+        temp + name.substr(0, dash + 1) + std::to_wstring(std::stoi(name.substr(dash + 1)) + 1) + L".png";
+    ASSERT_TRUE(testfiles::WriteBytes(next, "someone's picture"));
+    const std::wstring made = CreateTempFile(L".png");
+    EXPECT_FALSE(made.empty());
+    EXPECT_NE(made, next);
+    EXPECT_EQ(testfiles::ReadBytes(next), "someone's picture");
+    DeleteFileW(made.c_str());
+    DeleteFileW(next.c_str());
+}
+
+TEST(TempFiles, CleanUpsRemoveOnlyTheProgramsNames) {
+    const std::wstring temp = GetTempFolder();
+    const std::wstring prefix = kTempNamePrefix;
+    const std::wstring mine = OwnPrefix(GetCurrentProcessId());
+    const std::wstring other = OwnPrefix(GetCurrentProcessId() + 4);
+    const struct {
+        std::wstring name;
+        bool folder;
+        bool leftByOwnCleanUp, leftByFullCleanUp;
+    } cases[] = {
+        {mine + L"1.jpg", false, false, false},
+        {other + L"1.png", false, true, false},
+        {prefix + L"1700000000", true, true, false},  // a run folder, with a page picture inside
+        {prefix + L"1.jpg", false, true, false},
+        {L"tempFile.jpg", false, true, true},
+        {L"1700000000.jpg", false, true, true},
+        {L"x" + mine + L"1.jpg", false, true, true},
+        {L"droXOCR1.jpg", false, true, true},
+    };
+    const std::function<void()> cleanUps[] = {[] { DeleteTempFilesOf(GetCurrentProcessId()); },
+                                              [] { DeleteTempFiles(); }};
+    for (int full = 0; full < 2; ++full) {
+        for (const auto& c : cases) {
+            const std::wstring path = temp + c.name;
+            if (c.folder) {
+                ASSERT_TRUE(MakeDirs((path + L"\\scan").c_str()));
+                ASSERT_TRUE(testfiles::WriteBytes(path + L"\\scan\\1.jpg", "page"));
+            } else {
+                ASSERT_TRUE(testfiles::WriteBytes(path, "bytes"));
+            }
+        }
+        cleanUps[full]();
+        for (const auto& c : cases) {
+            EXPECT_EQ(testfiles::FileExists(temp + c.name), full ? c.leftByFullCleanUp : c.leftByOwnCleanUp)
+                << WideToUtf8(c.name) << (full ? " after the full clean-up" : " after the process's own");
+        }
+    }
+    for (const auto& c : cases) DeleteFileW((temp + c.name).c_str());
+}
+
+}  // namespace

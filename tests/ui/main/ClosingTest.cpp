@@ -1,0 +1,89 @@
+// Closing the main window while a PDF run goes on: the program ends with its normal code, no
+// crash, the run stops between pages, an output is either not written or written whole, and
+// the run's pictures are gone from the temporary folder.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ChildProgram.h"
+#include "ConfigFile.h"
+#include "DocumentReader.h"
+#include "PdfTestSupport.h"
+#include "RecogRunSupport.h"
+#include "StandinControl.h"
+#include "TestEnv.h"
+#include "TestFiles.h"
+
+namespace {
+
+using runtest::OcrRequests;
+using runtest::OneLineAnswer;
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD ms, DWORD step) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (!condition()) {
+        if (GetTickCount64() > end) return false;
+        Sleep(step);
+    }
+    return true;
+}
+
+TEST(ClosingDuringARun, TheProgramEndsCleanlyAndLeavesNoHalfOutput) {
+    const struct Case {
+        const char* name;
+        double answerDelay;  // seconds each page's answer takes
+        // When the window is closed, judged by the output folder or the OCR requests so far.
+        std::function<bool(const std::wstring& outputFolder)> closeWhen;
+        bool wholeOutput;  // else no output at all
+    } cases[] = {
+        {"while page 1 is recognised", 2.0, [](const std::wstring&) { return OcrRequests("general_basic") >= 1; }, false},
+        {"while the output is written", 0.0,
+         [](const std::wstring& outputFolder) { return !testfiles::NamesIn(outputFolder).empty(); }, true},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(standin::Reset());
+        Json::Value none;
+        none["json"]["success"] = false;
+        ASSERT_TRUE(standin::Script("web", "System.Upgrade", none));
+        Json::Value answers(Json::arrayValue);
+        for (const char* line : {"第一页", "第二页", "第三页"}) answers.append(OneLineAnswer(line, c.answerDelay));
+        ASSERT_TRUE(standin::Script("ocr", "general_basic", answers));
+        // A .doc output, written by the converter page by page.
+        const std::wstring outputFolder = testenv::WorkDir() + L"\\out" + std::to_wstring(++number);
+        CreateDirectoryW(outputFolder.c_str(), nullptr);
+        ASSERT_TRUE(WriteConfigString(L"IsNormalSavePath", L"0"));
+        ASSERT_TRUE(WriteConfigString(L"SavePath", outputFolder));
+        ASSERT_TRUE(WriteConfigString(L"outType", L"1"));
+
+        childtest::Child child =
+            childtest::Start(L"closing_run_program.exe", L"\"" + pdftest::Fixture(L"three-pages.pdf") + L"\"");
+        ASSERT_TRUE(child.process);
+        HWND window = childtest::WaitForMainWindow(30000);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return c.closeWhen(outputFolder); }, 60000, 5));
+        const std::size_t requestsAtTheClose = OcrRequests("general_basic");
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        const ULONGLONG closed = GetTickCount64();
+        ASSERT_TRUE(child.Wait(30000));
+        EXPECT_EQ(child.exitCode, 0u) << "a crash ends with the exception's code";
+        EXPECT_LT(GetTickCount64() - closed, 12000u) << "within the end's bound, after the page under way";
+        EXPECT_EQ(OcrRequests("general_basic"), requestsAtTheClose) << "no page is started after the close";
+
+        const std::vector<std::wstring> outputs = testfiles::NamesIn(outputFolder);
+        EXPECT_EQ(outputs.size(), c.wholeOutput ? 1u : 0u);
+        if (c.wholeOutput && outputs.size() == 1) {
+            std::vector<std::wstring> paragraphs;
+            std::string error;
+            ASSERT_TRUE(docread::ReadRtfParagraphs(outputFolder + L"\\" + outputs[0], paragraphs, error)) << error;
+            EXPECT_EQ(paragraphs, docread::ParagraphsOf(L"第一页\n第二页\n第三页\n")) << "an output is whole";
+        }
+        EXPECT_EQ(testfiles::ProgramTempEntries(), std::vector<std::wstring>()) << "the page pictures are gone";
+    }
+}
+
+}  // namespace
