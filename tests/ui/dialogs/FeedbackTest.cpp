@@ -154,4 +154,49 @@ TEST_F(Feedback, ForReview) {
     Submit(L"导出的DOCX文件打不开。", 1, L"someone@", false, L"Feedback_filled");
 }
 
+TEST_F(Feedback, FromTheKeyboardAlone) {
+    // Enter in the text makes a new line and Tab moves on without typing; Enter in the contact
+    // submits; the refusal is put away with Escape (the caret comes back), the confirmation
+    // with Enter.
+    CFeedbackWnd dialog;
+    ASSERT_NE(dialog.Create(nullptr, kFeedbackWindow.title, kFeedbackWindow.style, kFeedbackWindow.exStyle), nullptr);
+    std::vector<std::wstring> messages, focus;
+    std::wstring textAfterKeys;
+    uitest::ModalScript script([&](WindowImplBase& window) {
+        CPaintManagerUI& manager = window.GetPaintManager();
+        if (dynamic_cast<CMessageWnd*>(&window)) {
+            messages.push_back(manager.FindControl(L"contentlbl")->GetText().Str());
+            uitest::PressKey(messages.size() == 1 ? VK_ESCAPE : VK_RETURN);
+            return;
+        }
+        focus.push_back(uitest::FocusName(manager));
+        CControlUI* text = manager.FindControl(L"detailedit");
+        text->SetText(L"识别很准");
+        SendMessageW(text->GetNativeWindow(), EM_SETSEL, 4, 4);
+        uitest::PressKey(VK_RETURN);
+        uitest::PressKey(VK_TAB);
+        focus.push_back(uitest::FocusName(manager));
+        uitest::PressKey(VK_TAB);
+        focus.push_back(uitest::FocusName(manager));
+        textAfterKeys = text->GetText().Str();
+        for (WORD digit : {'1', '2', '3'}) uitest::PressKey(digit);  // too short for a QQ number
+        uitest::PressKey(VK_RETURN);
+        focus.push_back(uitest::FocusName(manager));
+        for (WORD digit : {'4', '5'}) uitest::PressKey(digit);
+        uitest::PressKey(VK_RETURN);
+        if (IsWindow(window.GetHWND())) window.Close(77);
+    });
+    EXPECT_EQ(dialog.ShowModal(), CFeedbackWnd::kSubmitted);
+    EXPECT_EQ(focus, (std::vector<std::wstring>{L"detailedit", L"contactcombo", L"numberedit", L"numberedit"}));
+    EXPECT_EQ(textAfterKeys, L"识别很准\n");
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"请输入正确的QQ号", L"提交成功"}));
+    const std::vector<std::string> queries = WaitForFeedback(1);
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_NE(queries[0].find(webtest::Query({{"type", "Feedback"}, {"user_id", "U42"}, {"value", "12345"}})),
+              std::string::npos)
+        << queries[0];
+    EXPECT_NE(queries[0].find("&" + webtest::Query({{"content", WideToUtf8(L"识别很准\n")}}) + "&"), std::string::npos)
+        << queries[0];
+}
+
 }  // namespace
