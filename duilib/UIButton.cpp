@@ -71,6 +71,15 @@ void CButtonUI::PaintStatusImage(HDC hdc) {
     if (!fore.IsEmpty()) DrawImage(hdc, fore);
 }
 
+void CButtonUI::PaintBorder(HDC hdc) {
+    CLabelUI::PaintBorder(hdc);
+    if (!m_manager || !m_manager->IsFocusMarked(this)) return;
+    // A dotted frame inside the edge, in the text's colour, which stands out on the button.
+    const int inset = 3;
+    const RECT mark = {m_rcItem.left + inset, m_rcItem.top + inset, m_rcItem.right - inset, m_rcItem.bottom - inset};
+    CRenderEngine::DrawFocusFrame(hdc, mark, m_rcPaint, CurrentTextColor());
+}
+
 DWORD CButtonUI::CurrentTextColor() const {
     if (!m_enabled) return m_disabledTextColor;
     if (m_pushed && m_pushedTextColor) return m_pushedTextColor;

@@ -15,6 +15,7 @@ public:
     void SetAttribute(LPCTSTR name, LPCTSTR value) override;
     void PaintBkColor(HDC hdc) override;
     void PaintStatusImage(HDC hdc) override;
+    void PaintBorder(HDC hdc) override;
 
 protected:
     bool IsHot() const { return m_hot; }

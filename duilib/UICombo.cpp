@@ -69,4 +69,8 @@ void CComboUI::OnNativeCommand(UINT code) {
 
 void CComboUI::OnPaintWindowDestroy() { m_hwnd = nullptr; }
 
+bool CComboUI::TakesKey(WPARAM key) const {
+    return (key == VK_RETURN || key == VK_ESCAPE) && m_hwnd && SendMessageW(m_hwnd, CB_GETDROPPEDSTATE, 0, 0);
+}
+
 }  // namespace DuiLib

@@ -30,6 +30,8 @@ public:
     HWND GetNativeWindow() const override { return m_hwnd; }
     void OnNativeCommand(UINT code) override;
     void OnPaintWindowDestroy() override;
+    // An open list takes Enter and Escape to choose or to close.
+    bool TakesKey(WPARAM key) const override;
 
 private:
     HWND m_hwnd = nullptr;

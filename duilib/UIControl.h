@@ -100,6 +100,8 @@ public:
     virtual HWND GetNativeWindow() const { return nullptr; }
     virtual void OnNativeCommand(UINT code) { (void)code; }
     virtual void OnPaintWindowDestroy() {}
+    // Whether its native window keeps a key that is otherwise the window's (Tab, Enter, Escape).
+    virtual bool TakesKey(WPARAM key) const { (void)key; return false; }
 
 protected:
     // Draws a picture given as a bare name or as "file='..' dest='l,t,r,b' source='..' fade='..'"

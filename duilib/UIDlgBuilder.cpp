@@ -121,6 +121,8 @@ private:
             else if (name == "sizebox") m_manager->SetSizeBox(util::ParseRect(value.c_str()));
             else if (name == "mininfo") m_manager->SetMinInfo(util::ParseSize(value.c_str()));
             else if (name == "roundcorner") m_manager->SetRoundCorner(util::ParseSize(value.c_str()));
+            else if (name == "defaultbutton") m_manager->SetDefaultButton(value.c_str());
+            else if (name == "cancelbutton") m_manager->SetCancelButton(value.c_str());
         }
     }
 

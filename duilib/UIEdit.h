@@ -28,6 +28,8 @@ public:
     HWND GetNativeWindow() const override { return m_hwnd; }
     void OnNativeCommand(UINT code) override;
     void OnPaintWindowDestroy() override;
+    // Enter makes a new line in a box of several lines.
+    bool TakesKey(WPARAM key) const override { return key == VK_RETURN && m_multiLine && !m_readOnly; }
 
 private:
     bool IsMarkupView() const { return m_readOnly && m_showHtml; }

@@ -309,7 +309,8 @@ CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {
 bool CPaintManagerUI::AttachDialog(CControlUI* root) {
     if (!root) return false;
     delete m_root;
-    m_hot = m_pushed = nullptr;
+    m_hot = m_pushed = m_focus = nullptr;
+    m_focusChosen = false;
     m_root = root;
     root->SetManager(this, nullptr, true);
     UpdateLayout();
@@ -442,6 +443,7 @@ void CPaintManagerUI::NoteAnimation(const RECT& rc) {
 
 void CPaintManagerUI::ReapObjects(CControlUI* control) {
     if (m_hot == control) m_hot = nullptr;
+    if (m_focus == control) m_focus = nullptr;
     if (m_pushed == control) {
         m_pushed = nullptr;
         if (GetCapture() == m_hwnd) ReleaseCapture();
@@ -458,6 +460,12 @@ void CPaintManagerUI::AddNativeControl(CControlUI* control) {
 void CPaintManagerUI::RemoveNativeControl(CControlUI* control) {
     m_nativeControls.erase(std::remove(m_nativeControls.begin(), m_nativeControls.end(), control),
                            m_nativeControls.end());
+}
+
+std::vector<CControlUI*> CPaintManagerUI::ControlsInOrder() const {
+    std::vector<CControlUI*> controls;
+    ForEachControl(m_root, [&](CControlUI* control) { controls.push_back(control); });
+    return controls;
 }
 
 std::vector<CControlUI*> CPaintManagerUI::GetOptionGroup(const CDuiString& group) const {
@@ -587,14 +595,21 @@ bool CPaintManagerUI::MessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRE
             SetHot(FindControl(pt), pt);
             return false;
         }
+        case WM_SETFOCUS:
+            OnWindowFocus();
+            return false;
+        case WM_KILLFOCUS:
+            if (m_focus) m_focus->Invalidate();
+            return false;
         case WM_MOUSELEAVE:
             m_trackingLeave = false;
             if (!m_pushed) SetHot(nullptr, pt);
             return false;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
-            SetFocus(m_hwnd);
             CControlUI* control = FindControl(pt);
+            // A click gives a tab stop the focus; elsewhere the window takes it.
+            SetFocus(IsTabStop(control) ? control : nullptr);
             if (!control || !control->IsEnabled()) return false;
             m_pushed = control;
             SetCapture(m_hwnd);

@@ -104,6 +104,26 @@ public:
     SIZE GetRoundCorner() const { return m_roundCorner; }
     void SetRoundCorner(SIZE size) { m_roundCorner = size; }
 
+    // The buttons that Enter and Escape press, named by the layout ("defaultbutton" and
+    // "cancelbutton" of its window); NULL when the layout names none or it is not there.
+    void SetDefaultButton(LPCTSTR name) { m_defaultButton = name ? name : L""; }
+    CControlUI* GetDefaultButton() const;
+    void SetCancelButton(LPCTSTR name) { m_cancelButton = name ? name : L""; }
+    CControlUI* GetCancelButton() const;
+
+    // Keyboard focus. A control with a native window has it while that window has the system
+    // focus; a drawn control (a button) has it while the paint window has the system focus,
+    // and is drawn with a focus mark then.
+    CControlUI* GetFocus() const { return m_focus; }
+    void SetFocus(CControlUI* control);
+    // Moves the focus to the next tab stop in layout order (backwards: the previous one),
+    // round the end; false when the window has no tab stop.
+    bool SetNextTabControl(bool forward = true);
+    // Shown and enabled buttons, options, edits and combo boxes; not the buttons of the title
+    // row (the caption), which belong to the window's frame as a system caption's would.
+    bool IsTabStop(CControlUI* control) const;
+    bool IsFocusMarked(const CControlUI* control) const;
+
     // An animated picture was drawn there: it is drawn again when its next frame is due.
     void NoteAnimation(const RECT& rc);
 
@@ -134,12 +154,19 @@ private:
     void UpdateToolTip();
     CControlUI* FindNativeControl(HWND hwnd) const;
     LRESULT OnControlColor(HDC hdc, HWND child);
+    std::vector<CControlUI*> ControlsInOrder() const;
+    void OnWindowFocus();
+    CControlUI* FirstFocus() const;
 
     HWND m_hwnd = nullptr;
     HWND m_toolTip = nullptr;
     CControlUI* m_root = nullptr;
     CControlUI* m_hot = nullptr;
     CControlUI* m_pushed = nullptr;
+    CControlUI* m_focus = nullptr;
+    bool m_focusChosen = false;
+    std::wstring m_defaultButton;
+    std::wstring m_cancelButton;
     bool m_needLayout = true;
     bool m_trackingLeave = false;
     SIZE m_initSize = {0, 0};

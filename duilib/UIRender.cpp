@@ -270,6 +270,22 @@ void CRenderEngine::DrawBorder(HDC hdc, const RECT& rc, const RECT& sizes, DWORD
     DrawColor(hdc, RECT{rc.left, rc.bottom - sizes.bottom, rc.right, rc.bottom}, argb);
 }
 
+void CRenderEngine::DrawFocusFrame(HDC hdc, const RECT& rc, const RECT& rcPaint, DWORD argb) {
+    const COLORREF color = ToColorRef(argb);
+    auto dot = [&](LONG x, LONG y) {
+        if (((x + y) & 1) == 0 && x >= rcPaint.left && x < rcPaint.right && y >= rcPaint.top && y < rcPaint.bottom)
+            SetPixelV(hdc, x, y, color);
+    };
+    for (LONG x = rc.left; x < rc.right; ++x) {
+        dot(x, rc.top);
+        dot(x, rc.bottom - 1);
+    }
+    for (LONG y = rc.top + 1; y < rc.bottom - 1; ++y) {
+        dot(rc.left, y);
+        dot(rc.right - 1, y);
+    }
+}
+
 bool CRenderEngine::DrawImageString(HDC hdc, CPaintManagerUI* manager, const RECT& rcItem,
                                     const RECT& rcPaint, LPCTSTR image) {
     if (!manager || !image || !*image) return false;

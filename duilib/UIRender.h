@@ -16,6 +16,8 @@ public:
                           bool hole = false, bool xTiled = false, bool yTiled = false);
     static void DrawColor(HDC hdc, const RECT& rc, DWORD argb);
     static void DrawBorder(HDC hdc, const RECT& rc, const RECT& sizes, DWORD argb);
+    // A dotted one-pixel frame along the edge of rc (opaque colour), only inside rcPaint.
+    static void DrawFocusFrame(HDC hdc, const RECT& rc, const RECT& rcPaint, DWORD argb);
     // Draws a picture string of the skin: a bare name or "file='..' dest='..' source='..' fade='..'",
     // where any value may be in double quotes instead.
     static bool DrawImageString(HDC hdc, CPaintManagerUI* manager, const RECT& rcItem,

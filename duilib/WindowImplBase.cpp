@@ -36,6 +36,35 @@ LRESULT WindowImplBase::HandleCustomMessage(UINT, WPARAM, LPARAM, BOOL& handled)
     return 0;
 }
 
+namespace {
+
+// A press by keyboard is a click: the same notification, the same code.
+bool Press(CControlUI* button) {
+    if (!button || !button->IsShownInTree() || !button->IsEnabled()) return false;
+    button->Activate();
+    return true;
+}
+
+}  // namespace
+
+bool WindowImplBase::ResponseDefaultKeyEvent(WPARAM key) {
+    CControlUI* focus = m_PaintManager.GetFocus();
+    const bool buttonFocused = focus && !focus->GetNativeWindow() && m_PaintManager.IsTabStop(focus);
+    switch (key) {
+        case VK_TAB:
+            return m_PaintManager.SetNextTabControl(GetKeyState(VK_SHIFT) >= 0);
+        case VK_ESCAPE:
+            return Press(m_PaintManager.GetCancelButton());
+        case VK_RETURN:
+            if (buttonFocused && !focus->GetInterface(L"Option")) return Press(focus);
+            return Press(m_PaintManager.GetDefaultButton());
+        case VK_SPACE:
+            return buttonFocused && Press(focus);
+        default:
+            return false;
+    }
+}
+
 LRESULT WindowImplBase::OnCreate() {
     // The frame is drawn by the layout; child windows must not be painted over.
     LONG_PTR style = GetWindowLongPtrW(m_hwnd, GWL_STYLE);
@@ -138,6 +167,9 @@ LRESULT WindowImplBase::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             m_PaintManager.MessageHandler(msg, wParam, lParam, ignored);
             return 0;
         }
+        case WM_KEYDOWN:
+            if (ResponseDefaultKeyEvent(wParam)) return 0;
+            break;
         case WM_CLOSE:
             RecordClose(kDefaultCloseCode);
             ReleaseOwner();

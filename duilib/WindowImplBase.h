@@ -1,8 +1,9 @@
 #pragma once
 // The base of the program's windows: builds the controls from the skin file the window
 // names, draws its own frame (caption rows, sizing border, minimum size from the layout),
-// and closes, minimises, maximises and restores for the buttons "closebtn", "minbtn",
-// "maxbtn" and "restorebtn".
+// closes, minimises, maximises and restores for the buttons "closebtn", "minbtn",
+// "maxbtn" and "restorebtn", and answers the keys of a dialog: Tab and Shift+Tab move the
+// focus, Enter and Escape press the buttons the layout names for them.
 #include "UIDefine.h"
 #include "UIManager.h"
 #include "UIWindow.h"
@@ -45,6 +46,11 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Messages the base does not take itself; set handled to keep them from the defaults.
     virtual LRESULT HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    // A key pressed in the window or in one of its edits; true when it was used. Tab and
+    // Shift+Tab move the focus; Escape presses the layout's cancel button; Enter presses the
+    // focused push button, or else the layout's default button; Space presses the focused
+    // button or option.
+    virtual bool ResponseDefaultKeyEvent(WPARAM key);
 
     CPaintManagerUI m_PaintManager;
 

@@ -2,8 +2,10 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "ConfigFile.h"
 #include "FileSystem.h"
@@ -36,7 +38,31 @@ protected:
     std::shared_ptr<CRecogCtrl> job;
 };
 
-TEST_F(RecogCtrlTest, OneJobForTheProcess) { EXPECT_EQ(CRecogCtrl::GetInstance().get(), job.get()); }
+TEST_F(RecogCtrlTest, OneJobForTheProcess) {
+    // The UI thread sets the job up; the workers, asking on their own threads all at once, get
+    // that same job and see what it was given.
+    job->SetOutType(2);
+    const size_t count = 8;
+    std::vector<CRecogCtrl*> seen(count, nullptr);
+    std::vector<int> types(count, -1);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> workers;
+    for (size_t i = 0; i < count; ++i) {
+        workers.emplace_back([&, i] {
+            while (!go) std::this_thread::yield();
+            std::shared_ptr<CRecogCtrl> mine = CRecogCtrl::GetInstance();
+            std::lock_guard<std::recursive_mutex> hold(mine->mutex);
+            seen[i] = mine.get();
+            types[i] = mine->outType;
+        });
+    }
+    go = true;
+    for (std::thread& worker : workers) worker.join();
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(seen[i], job.get()) << "thread " << i;
+        EXPECT_EQ(types[i], 2) << "thread " << i;
+    }
+}
 
 TEST_F(RecogCtrlTest, WithoutConfigTheDefaultsHold) {
     wchar_t desktop[MAX_PATH] = {};

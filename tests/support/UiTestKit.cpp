@@ -46,6 +46,32 @@ void Click(DuiLib::CControlUI* control) {
     PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
 }
 
+void PressKey(WORD key, bool shift) {
+    std::vector<INPUT> inputs;
+    auto add = [&inputs](WORD vk, bool up) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    if (shift) add(VK_SHIFT, false);
+    add(key, false);
+    add(key, true);
+    if (shift) add(VK_SHIFT, true);
+    EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+    Pump(60);
+}
+
+std::wstring FocusName(DuiLib::CPaintManagerUI& manager) {
+    DuiLib::CControlUI* focus = manager.GetFocus();
+    HWND system = GetFocus();
+    if (!focus) return system == manager.GetPaintWindow() ? L"" : L"?";
+    HWND expected = focus->GetNativeWindow() ? focus->GetNativeWindow() : manager.GetPaintWindow();
+    return system == expected ? focus->GetName().Str() : L"?";
+}
+
 DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name) {
     DuiLib::CControlUI* control = manager.FindControl(name);
     std::wstring wide(name);

@@ -19,6 +19,13 @@ void Click(DuiLib::CControlUI* control);
 // The window that a click at the centre of the control reaches: its paint window, or a shown
 // and enabled native child window of it over that point.
 HWND WindowAt(DuiLib::CControlUI* control);
+// A key pressed and let go on the keyboard (real input: it goes to the window with the
+// focus), with Shift held when shift is true; then the messages run for a moment.
+void PressKey(WORD key, bool shift = false);
+// The name of the control with the keyboard focus when the system focus agrees with the
+// paint manager (the control's native window, or the paint window for a drawn control);
+// "" for none, "?" when they disagree.
+std::wstring FocusName(DuiLib::CPaintManagerUI& manager);
 // Finds a control or fails the calling test.
 DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name);
 // Captures the window into <artifacts>/<name>.png; true when written.

@@ -151,6 +151,23 @@ TEST_F(CompareWindowTest, ACorrectionIsStoredOnCloseWithItsLineBreaks) {
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"one\n", L"fixed\ntwo\nlines\n", L"three"}));
 }
 
+TEST_F(CompareWindowTest, TheTextBoxKeepsEnterAndEscapeLeavesTheWindowOpen) {
+    PreparePicturesAndPdf();
+    Run([&](CContrasrWnd& window) {
+        SetForegroundWindow(window.GetHWND());
+        uitest::Click(Control(window, L"recoTxt"));
+        uitest::Pump(100);
+        EXPECT_EQ(uitest::FocusName(window.GetPaintManager()), L"recoTxt");
+        SendMessageW(Control(window, L"recoTxt")->GetNativeWindow(), EM_SETSEL, 0, 0);
+        uitest::PressKey(VK_RETURN);
+        uitest::PressKey(VK_ESCAPE);
+        EXPECT_TRUE(IsWindow(window.GetHWND()));
+        EXPECT_EQ(Text(window, L"recoTxt"), L"\none\n");
+        Press(window, L"closebtn");
+    });
+    EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"\none\n", L"two\nlines\n", L"three"}));
+}
+
 TEST_F(CompareWindowTest, EditsAreKeptWhenMovingPagesAndUndoRestoresTheTextTheWindowOpenedWith) {
     PreparePicturesAndPdf();
     Run([&](CContrasrWnd& window) {

@@ -39,7 +39,7 @@ protected:
     }
 
     // Opens the dialog, runs the clicks, and returns ShowModal's code.
-    UINT Run(const std::vector<const wchar_t*>& clicks, const wchar_t* screenshot = nullptr) {
+    UINT Run(const std::vector<const wchar_t*>& clicks) {
         CSetAttrWnd dialog([this](HWND owner) {
             ++picks;
             pickerOwner = owner;
@@ -57,10 +57,6 @@ protected:
                 uitest::Pump(60);
             }
             label = manager.FindControl(L"savePathLab")->GetText().Str();
-            if (screenshot) {
-                uitest::SaveScreenshot(window.GetHWND(), screenshot);
-                window.Close(0);
-            }
         });
         return dialog.ShowModal();
     }
@@ -88,22 +84,31 @@ TEST_F(Settings, ShowsTheJobsFolderChoiceAndOutputType) {
         bool useDefault;
         int outType;
         const wchar_t* selectedType;  // null: none
-    } cases[] = {{true, 0, L"TXTOpt"}, {false, 1, L"DOCOpt"}, {true, 2, L"DOCXOpt"}, {false, 7, nullptr}};
+        const wchar_t* screenshot = nullptr;
+    } cases[] = {{true, 0, L"TXTOpt"},
+                 {false, 1, L"DOCOpt"},
+                 {true, 2, L"DOCXOpt"},
+                 {false, 7, nullptr, L"SetAttrWnd_custom"},
+                 {true, 1, L"DOCOpt", L"SetAttrWnd_default"}};
     for (const Case& c : cases) {
-        SetJob(c.useDefault, customFolder, c.outType);
+        // The default folder shows in its own case.
+        const std::wstring folder = c.screenshot && c.useDefault ? job->defaultSaveDir : customFolder;
+        SetJob(c.useDefault, folder, c.outType);
         CSetAttrWnd dialog;
         ASSERT_NE(dialog.Create(nullptr, kSettingsWindow.title, kSettingsWindow.style, kSettingsWindow.exStyle),
                   nullptr);
         CPaintManagerUI& manager = dialog.GetPaintManager();
         EXPECT_EQ(Selected(manager, L"normalPathOpt"), c.useDefault) << c.outType;
         EXPECT_EQ(Selected(manager, L"userPathOpt"), !c.useDefault) << c.outType;
-        EXPECT_EQ(manager.FindControl(L"savePathLab")->GetText(), customFolder.c_str());
-        EXPECT_EQ(manager.FindControl(L"savePathLab")->GetToolTip(), customFolder.c_str());
+        EXPECT_EQ(manager.FindControl(L"savePathLab")->GetText(), folder.c_str());
+        EXPECT_EQ(manager.FindControl(L"savePathLab")->GetToolTip(), folder.c_str());
         for (const wchar_t* type : {L"TXTOpt", L"DOCOpt", L"DOCXOpt"}) {
             const bool expected = c.selectedType && std::wstring(type) == c.selectedType;
             EXPECT_EQ(Selected(manager, type), expected) << c.outType;
         }
-        if (c.outType == 7) uitest::SaveScreenshot(dialog.GetHWND(), L"SetAttrWnd_custom");
+        if (c.screenshot) {
+            EXPECT_TRUE(uitest::SaveScreenshot(dialog.GetHWND(), c.screenshot));
+        }
     }
 }
 
@@ -157,11 +162,6 @@ TEST_F(Settings, CancelAndCloseStoreNothing_ACancelledPickerChangesNothing) {
     EXPECT_FALSE(job->isDefaultSaveDir);
     EXPECT_EQ(job->saveDir, customFolder);
     EXPECT_EQ(job->outType, 2);
-}
-
-TEST_F(Settings, ForReview) {
-    SetJob(true, job->defaultSaveDir, 1);
-    Run({L"DOCOpt"}, L"SetAttrWnd_default");
 }
 
 }  // namespace

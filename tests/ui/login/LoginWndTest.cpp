@@ -80,6 +80,18 @@ protected:
         return true;
     }
     static std::string Narrow(const std::wstring& text) { return WideToAnsi(text); }
+    // The dialog closed with 0 after one SMS login with this phone and code (the stand-in's
+    // user "U1" is stored).
+    void ExpectSmsLogin(const std::string& phone, const std::string& code) {
+        UINT result = 99;
+        ASSERT_TRUE(Closed(result));
+        EXPECT_EQ(result, CLoginWnd::kLoggedIn);
+        EXPECT_EQ(User::GetInstance()->GetUid(), "U1");
+        const std::vector<std::string> logins = Requests("checkCode");
+        ASSERT_EQ(logins.size(), 1u);
+        EXPECT_NE(logins[0].find("code=" + code), std::string::npos);
+        EXPECT_NE(logins[0].find("phone=" + phone), std::string::npos);
+    }
 
     CLoginWnd dialog;
 };
@@ -283,14 +295,7 @@ TEST_F(LoginWindow, ASmsLoginStoresTheUserAndClosesWithZero) {
     Control(L"phoneREdit")->SetText(L"13912345678");
     Control(L"verifyREdit")->SetText(L"2468");
     Click(L"msgLoginBtn");
-    UINT code = 99;
-    ASSERT_TRUE(Closed(code));
-    EXPECT_EQ(code, CLoginWnd::kLoggedIn);
-    EXPECT_EQ(User::GetInstance()->GetUid(), "U1");
-    const std::vector<std::string> logins = Requests("checkCode");
-    ASSERT_EQ(logins.size(), 1u);
-    EXPECT_NE(logins[0].find("code=2468"), std::string::npos);
-    EXPECT_NE(logins[0].find("phone=13912345678"), std::string::npos);
+    ExpectSmsLogin("13912345678", "2468");
 }
 
 TEST_F(LoginWindow, ARefusedSmsLoginExplainsItselfOnlyOnTheSmsWay) {
@@ -324,12 +329,55 @@ TEST_F(LoginWindow, ARefusedSmsLoginExplainsItselfOnlyOnTheSmsWay) {
     EXPECT_TRUE(IsWindow(dialog.GetHWND()));
 }
 
-TEST_F(LoginWindow, TheCloseButtonGivesANonZeroCode) {
+TEST_F(LoginWindow, TheCloseButtonAndEscapeGiveTheSameNonZeroCode) {
     Open();
     Click(L"closebtn");
     UINT code = 0;
     ASSERT_TRUE(Closed(code));
     EXPECT_NE(code, CLoginWnd::kLoggedIn);
+
+    CLoginWnd escaped;
+    ASSERT_NE(escaped.Create(nullptr, kLoginWindow.title, kLoginWindow.style, kLoginWindow.exStyle), nullptr);
+    SetForegroundWindow(escaped.GetHWND());
+    uitest::Pump(100);
+    uitest::PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(escaped.GetHWND()); }, 5000));
+    EXPECT_EQ(escaped.ShowModal(), code);
+}
+
+TEST_F(LoginWindow, FromTheKeyboardAlone) {
+    Open();
+    SetForegroundWindow(dialog.GetHWND());
+    uitest::Pump(100);
+    CPaintManagerUI& manager = dialog.GetPaintManager();
+    EXPECT_EQ(uitest::FocusName(manager), L"phoneREdit") << "the caret starts in the phone number";
+
+    // Round the SMS way in layout order; the title row's buttons and the hidden QR way are left out.
+    const std::vector<std::wstring> order = {L"msgOpt",      L"QRCodeOpt",    L"phoneREdit",
+                                             L"verifyREdit", L"getVerifyBtn", L"msgLoginBtn"};
+    const size_t start = 2, count = order.size();
+    for (size_t i = 1; i <= count; ++i) {
+        uitest::PressKey(VK_TAB);
+        EXPECT_EQ(uitest::FocusName(manager), order[(start + i) % count]) << "Tab number " << i;
+        if (order[(start + i) % count] == L"msgLoginBtn") {
+            EXPECT_TRUE(uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_focus"));
+        }
+    }
+    for (size_t i = 1; i <= count; ++i) {
+        uitest::PressKey(VK_TAB, true);
+        EXPECT_EQ(uitest::FocusName(manager), order[(start + count - i) % count]) << "Shift+Tab number " << i;
+    }
+
+    // Enter in either edit presses "登录": first without a code, then with one.
+    ASSERT_EQ(uitest::FocusName(manager), L"phoneREdit");
+    for (WORD digit : {'1', '3', '9', '1', '2', '3', '4', '5', '6', '7', '8'}) uitest::PressKey(digit);
+    uitest::PressKey(VK_RETURN);
+    EXPECT_EQ(Text(L"phoneREdit"), L"13912345678");
+    EXPECT_EQ(Text(L"smsloginpromptlbl"), L"请输入验证码。");
+    uitest::PressKey(VK_TAB);
+    for (WORD digit : {'2', '4', '6', '8'}) uitest::PressKey(digit);
+    uitest::PressKey(VK_RETURN);
+    ExpectSmsLogin("13912345678", "2468");
 }
 
 }  // namespace

@@ -711,6 +711,20 @@ TEST_F(MainWindowTest, CloseQuestion) {
     }
 }
 
+TEST_F(MainWindowTest, EscapeAndEnterAreNoDialogKeysHere) {
+    // Escape asks no close question and Enter presses nothing: the main window names no buttons
+    // for them.
+    uitest::ModalScript script([](WindowImplBase& box) { box.Close(3); });
+    SetForegroundWindow(window->GetHWND());
+    uitest::Pump(100);
+    uitest::PressKey(VK_ESCAPE);
+    uitest::PressKey(VK_RETURN);
+    uitest::Pump(200);
+    EXPECT_EQ(script.Runs(), 0);
+    EXPECT_TRUE(IsWindowVisible(window->GetHWND()));
+    EXPECT_EQ(SubMode(), 0);
+}
+
 TEST_F(MainWindowTest, CloseDuringARunAsksNothing) {
     {
         auto job = CRecogCtrl::GetInstance();
