@@ -39,6 +39,7 @@ void CRecogCtrl::Clear() {
     texts.clear();
     codes.clear();
     outputPath.clear();
+    unsavedPath.clear();
 }
 
 void CRecogCtrl::AddFiles(const std::vector<std::wstring>& paths) {
@@ -53,6 +54,7 @@ void CRecogCtrl::SetIdCardImage(const std::wstring& path, bool back) {
     texts.clear();
     codes.clear();
     outputPath.clear();
+    unsavedPath.clear();
     (back ? backImage : frontImage) = path;
 }
 
