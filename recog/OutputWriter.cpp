@@ -1,5 +1,7 @@
 #include <shlwapi.h>
 
+#include <algorithm>
+
 #include "ConverterCommand.h"
 #include "FileSystem.h"
 #include "OutputNames.h"
@@ -46,11 +48,16 @@ bool IsFile(const std::wstring& path) {
 
 bool CRecogCtrl::SaveResults() {
     std::lock_guard<std::mutex> serialised(outputMutex_);
+    std::wstring chosen;
+    bool folderReady;
+    bool anyText;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         const std::wstring extension = OutputExtension(outType, kind);
-        MakeDirs(saveDir.c_str());
+        // MakeDirs also accepts a file of that name: only a folder can take the output.
+        folderReady = MakeDirs(saveDir.c_str()) && PathIsDirectoryW(saveDir.c_str());
         outputPath.clear();
+        unsavedPath.clear();
         if (files.size() == 1 && kind != 3) {
             outputPath = NamedOutputPath(saveDir, files.front(), extension);
         } else {
@@ -58,8 +65,17 @@ bool CRecogCtrl::SaveResults() {
             GetLocalTime(&now);
             outputPath = saveDir + DatedOutputName(KindLabel(), now, extension);
         }
+        chosen = outputPath;
+        anyText = std::any_of(texts.begin(), texts.end(), [](const std::wstring& text) { return !text.empty(); });
     }
-    return WriteOutputSerialised();
+    const bool written = WriteOutputSerialised();
+    // A run without any text may rightly leave no document; a folder that cannot take the
+    // output is worth telling all the same.
+    if (!written && (!folderReady || anyText)) {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        unsavedPath = chosen;
+    }
+    return written;
 }
 
 bool CRecogCtrl::WriteOutput() {

@@ -42,6 +42,7 @@ void CRecogCtrl::Clear() {
     texts.clear();
     codes.clear();
     outputPath.clear();
+    unsavedPath.clear();
 }
 
 void CRecogCtrl::AddFiles(const std::vector<std::wstring>& paths) {
@@ -79,6 +80,7 @@ void CRecogCtrl::SetIdCardImage(const std::wstring& path, bool back) {
     texts.clear();
     codes.clear();
     outputPath.clear();
+    unsavedPath.clear();
     (back ? backImage : frontImage) = path;
 }
 

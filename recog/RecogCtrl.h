@@ -72,7 +72,9 @@ public:
     // The recognition kind's label for dated output names; "" for kinds without one.
     std::wstring KindLabel();
 
-    // Chooses the output file's name in the save folder and writes the texts into it.
+    // Chooses the output file's name in the save folder and writes the texts into it. When that
+    // fails, `outputPath` is empty and `unsavedPath` names the file that could not be written,
+    // unless there was simply nothing to write into an existing folder.
     bool SaveResults();
     // Writes the texts into `outputPath` again. False, with `outputPath` emptied, when nothing
     // could be written there. Calls are serialised; the converter runs without `mutex` held.
@@ -120,6 +122,7 @@ public:
     std::string secretKey;
     std::wstring tempDir;
     std::wstring outputPath;
+    std::wstring unsavedPath;  // the output the last run could not write; "" when it was written
 
 private:
     CRecogCtrl();

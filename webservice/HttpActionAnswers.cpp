@@ -77,7 +77,8 @@ void Answer(const RequestContext& record, const Http::Task& task) {
             FinishDownload(static_cast<const DownloadContext&>(record), task);
             break;
         default:
-            if (response.CurlCode() != CURLE_OK) break;  // a failed transfer is answered to nobody
+            // A failed transfer is answered too: the window reads its code as a network error
+            // (ParseResponse) and gives back what it held for the request.
             PostOwned(record.window, record.answerMessage, std::make_unique<Http::Response>(response),
                       record.lParam);
             break;

@@ -2,8 +2,8 @@
 // Messages with which web-service answers reach the window that asked.
 #include <windows.h>
 
-// wParam: a heap Http::Response that the receiver deletes (ParseResponse deletes it on failure);
-// lParam: the requester's value.
+// wParam: a heap Http::Response that the receiver deletes (ParseResponse deletes it on failure),
+// also for a transfer that failed (its CurlCode tells); lParam: the requester's value.
 constexpr UINT WM_SMS_CODE_REPLY = WM_USER + 3;
 constexpr UINT WM_QR_CODE_REPLY = WM_USER + 4;
 constexpr UINT WM_QR_POLL_REPLY = WM_USER + 6;

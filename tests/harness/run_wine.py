@@ -5,6 +5,7 @@ optionally with the local stand-in services and a virtual display.
   run_wine.py [--arch x86_64|i686] --template DIR [--standins] [--display] [--acp 936|default]
               [--timeout S] [--keep] -- PROGRAM [ARGS...]
   run_wine.py [--arch x86_64|i686] --make-template DIR
+  run_wine.py --desktop virtual|host --prefix PREFIX
 
 x86_64 programs run under wine64 in a 64-bit prefix, i686 programs under the 32-bit loader in
 a 32-bit prefix (WINEARCH=win32): a template is made for one architecture and serves only it.
@@ -12,8 +13,10 @@ a 32-bit prefix (WINEARCH=win32): a template is made for one architecture and se
 The prefix is a hard-linked copy of a template made once per build (a fresh prefix takes
 seconds; the copy takes milliseconds). Registry files are copied, since Wine rewrites them.
 The program runs from a folder of the run's own; with the stand-ins, the section "service" of
-its config.ini points it at them."""
+its config.ini points it at them. --desktop sets only how a kept prefix shows its windows:
+inside one Wine desktop, or on the host's desktop (for scripts/run)."""
 import argparse
+import codecs
 import os
 import shutil
 import signal
@@ -102,12 +105,37 @@ def clone_prefix(template, prefix, home):
                 os.symlink(home, path)
 
 
-def use_virtual_desktop(prefix):
+EXPLORER_KEY = "[Software\\\\Wine\\\\Explorer]"
+
+
+def use_virtual_desktop(prefix, virtual=True):
     """Windows open inside one Wine desktop window: no window manager is needed for
-    activation and focus, and showing or hiding a window does not wait for one."""
-    with open(os.path.join(prefix, "user.reg"), "a") as reg:
-        reg.write('\n[Software\\\\Wine\\\\Explorer]\n"Desktop"="Default"\n'
-                  '\n[Software\\\\Wine\\\\Explorer\\\\Desktops]\n"Default"="1366x768"\n')
+    activation and focus, and showing or hiding a window does not wait for one. With virtual
+    false, a kept prefix shows its windows on the host's desktop again. The prefix's
+    wineserver must not be running, since it rewrites the registry files when it ends."""
+    path = os.path.join(prefix, "user.reg")
+    with open(path, encoding="utf-8", errors="surrogateescape", newline="") as reg:
+        lines = reg.read().split("\n")
+    # Wine writes a key's header with a time stamp after it.
+    kept, in_explorer = [], False
+    for line in lines:
+        if line.startswith("["):
+            in_explorer = line.split("]")[0] + "]" == EXPLORER_KEY
+        elif in_explorer and line.startswith('"Desktop"='):
+            continue
+        kept.append(line)
+    if virtual:
+        kept.append('\n%s\n"Desktop"="Default"\n'
+                    '\n[Software\\\\Wine\\\\Explorer\\\\Desktops]\n"Default"="1366x768"\n' % EXPLORER_KEY)
+    replace_file(path, "\n".join(kept).encode("utf-8", errors="surrogateescape"))
+
+
+def replace_file(path, data):
+    """Writes data beside path and moves it over path in one step."""
+    temporary = path + ".new"
+    with open(temporary, "wb") as out:
+        out.write(data)
+    os.replace(temporary, path)
 
 
 class Display:
@@ -142,11 +170,65 @@ def stage_program(program, folder):
 
 
 def write_service_settings(folder, environment):
-    with open(os.path.join(folder, "config.ini"), "w", newline="\r\n") as ini:
-        ini.write("[service]\n")
-        ini.write("ocr_base_url=%s\n" % environment["KORVELL_OCR_BASE"])
-        ini.write("ocr_ca_bundle=%s\n" % environment["KORVELL_OCR_CA"])
-        ini.write("web_host=%s\n" % environment["KORVELL_WEB_HOST"])
+    """Points the program in folder at the stand-ins through the section "service" of the
+    config.ini beside it; the program's own settings in that file stay as they are."""
+    update_ini_section(os.path.join(folder, "config.ini"), "service", [
+        ("ocr_base_url", environment["KORVELL_OCR_BASE"]),
+        ("ocr_ca_bundle", environment["KORVELL_OCR_CA"]),
+        ("web_host", environment["KORVELL_WEB_HOST"]),
+    ])
+
+
+# The encodings the platform's INI functions recognise by their byte-order mark.
+INI_ENCODINGS = ((codecs.BOM_UTF16_LE, "utf-16-le"), (codecs.BOM_UTF16_BE, "utf-16-be"), (codecs.BOM_UTF8, "utf-8"))
+
+
+def update_ini_section(path, section, pairs):
+    """Sets the keys of pairs in one section of an INI file, as the platform reads it (names
+    in any case), and keeps every other line, byte for byte. A missing section is added at the
+    end, missing keys at the end of the section."""
+    data = b""
+    if os.path.exists(path):
+        with open(path, "rb") as ini:
+            data = ini.read()
+    bom, encoding = b"", "latin-1"  # a file without a mark is in the ANSI code page: kept as bytes
+    for mark, name in INI_ENCODINGS:
+        if data.startswith(mark):
+            bom, encoding = mark, name
+            break
+    text = data[len(bom):].decode(encoding)
+    newline = "\n" if "\n" in text and "\r\n" not in text else "\r\n"
+    lines = text.split(newline) if text else []
+    if lines and lines[-1] == "":
+        lines.pop()
+    wanted = {key.lower(): (key, value) for key, value in pairs}
+    start = next((i for i, line in enumerate(lines) if section_name(line) == section.lower()), None)
+    if start is None:
+        if lines and lines[-1].strip():
+            lines.append("")
+        lines.append("[%s]" % section)
+        start = len(lines) - 1
+    end = next((i for i in range(start + 1, len(lines)) if section_name(lines[i]) is not None), len(lines))
+    written = set()
+    for i in range(start + 1, end):
+        key = lines[i].split("=", 1)[0].strip().lower() if "=" in lines[i] else None
+        if key in wanted:
+            lines[i] = "%s=%s" % wanted[key]
+            written.add(key)
+    last = end
+    while last > start + 1 and not lines[last - 1].strip():
+        last -= 1
+    missing = ["%s=%s" % (key, value) for key, value in pairs if key.lower() not in written]
+    lines[last:last] = missing
+    replace_file(path, bom + (newline.join(lines) + newline).encode(encoding))
+
+
+def section_name(line):
+    """The lower-case name of a section header line; None for any other line."""
+    stripped = line.strip()
+    if not stripped.startswith("[") or "]" not in stripped:
+        return None
+    return stripped[1:stripped.index("]")].strip().lower()
 
 
 def run(wine, args):
@@ -207,15 +289,22 @@ def main():
     parser.add_argument("--acp", choices=("936", "default"), default="936")
     parser.add_argument("--timeout", type=int, default=300)
     parser.add_argument("--keep", action="store_true")
+    parser.add_argument("--desktop", choices=("virtual", "host"))
+    parser.add_argument("--prefix")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     # Wine wants absolute paths for its prefix.
-    for name in ("make_template", "template", "work_root", "artifacts"):
+    for name in ("make_template", "template", "work_root", "artifacts", "prefix"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     wine = Wine(args.arch)
     if args.make_template:
         return make_template(wine, args.make_template)
+    if args.desktop:
+        if not args.prefix:
+            parser.error("--desktop needs --prefix")
+        use_virtual_desktop(args.prefix, args.desktop == "virtual")
+        return 0
     if args.command and args.command[0] == "--":
         args.command = args.command[1:]
     if not args.template or not args.command:

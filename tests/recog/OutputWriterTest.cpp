@@ -333,4 +333,66 @@ TEST_F(OutputWriterTest, FailuresLeaveNoOutputPath) {
     EXPECT_EQ(DocumentParagraphs(), std::vector<std::wstring>{L"second"});
 }
 
+// A drive letter that names no drive here.
+std::wstring MissingDrive() {
+    const DWORD drives = GetLogicalDrives();
+    for (wchar_t letter = L'Q'; letter <= L'Y'; ++letter) {
+        if (!(drives & (1u << (letter - L'A')))) return std::wstring(1, letter) + L":";
+    }
+    return std::wstring();
+}
+
+TEST_F(OutputWriterTest, ASaveFolderThatCannotTakeTheOutputNamesTheUnsavedFile) {
+    const std::wstring taken = testenv::WorkDir() + L"\\taken";
+    Touch(taken);
+    const std::wstring drive = MissingDrive();
+    ASSERT_FALSE(drive.empty());
+    struct Case {
+        const char* what;
+        std::wstring folder;
+        int outType;
+    } cases[] = {
+        {"a file in the folder's place", taken, 0},
+        {"a file in the folder's place, a document", taken, 1},
+        {"a folder below a file", taken + L"\\below", 0},
+        {"a missing drive", drive + L"\\out", 2},
+    };
+    for (const Case& c : cases) {
+        job->Clear();
+        job->saveDir = c.folder;
+        job->outType = c.outType;
+        job->files = {L"C:\\in\\scan.png"};
+        job->texts = {L"x\n"};
+        EXPECT_FALSE(job->SaveResults()) << c.what;
+        EXPECT_TRUE(job->outputPath.empty()) << c.what;
+        EXPECT_EQ(job->unsavedPath, c.folder + L"\\scan" + OutputExtension(c.outType, 0)) << c.what;
+    }
+    EXPECT_EQ(ReadBytes(taken), "") << "the file in the folder's place is left alone";
+
+    // Nothing at all to write into a usable folder is no failure to tell; without any text a
+    // folder that cannot be made still is.
+    const std::wstring usable = testenv::WorkDir() + L"\\usable";
+    job->Clear();
+    job->saveDir = usable;
+    job->outType = 1;
+    job->files = {L"C:\\in\\scan.png"};
+    EXPECT_FALSE(job->SaveResults());
+    EXPECT_TRUE(job->unsavedPath.empty());
+    job->saveDir = taken;
+    EXPECT_FALSE(job->SaveResults());
+    EXPECT_EQ(job->unsavedPath, taken + L"\\scan.doc");
+
+    // A converter that cannot run leaves the text unsaved too; a later output that works
+    // forgets the failure.
+    job->saveDir = usable;
+    job->texts = {L"x\n"};
+    const std::wstring converter = GetProgramFolder() + L"Quillrun.exe";
+    ASSERT_TRUE(MoveFileW(converter.c_str(), (converter + L".away").c_str()));
+    EXPECT_FALSE(job->SaveResults());
+    ASSERT_TRUE(MoveFileW((converter + L".away").c_str(), converter.c_str()));
+    EXPECT_EQ(job->unsavedPath, job->saveDir + L"\\scan.doc");
+    EXPECT_TRUE(job->SaveResults());
+    EXPECT_TRUE(job->unsavedPath.empty());
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the local stand-ins of the cloud OCR service and of the web service on their own, for a
 local run of the program: starts them, points the program in PROGRAM_FOLDER at them through the
-section "service" of the config.ini beside it (the file is rewritten), prints "ready" and serves
+section "service" of the config.ini beside it (its other settings stay), prints "ready" and serves
 until it is stopped (Ctrl+C or SIGTERM).
 
   serve.py PROGRAM_FOLDER [--certs FOLDER]

@@ -75,6 +75,17 @@ Json::Value ParseJson(const std::string& text) {
     return value;
 }
 
+Json::Value FailedTransfer(const std::string& fault) {
+    Json::Value answer;
+    answer["json"]["success"] = true;
+    answer["fault"] = fault;
+    answer["hang_seconds"] = 1;
+    Json::Value twice(Json::arrayValue);
+    twice.append(answer);
+    twice.append(answer);
+    return twice;
+}
+
 Json::Value Log(const std::string& service) {
     Reply reply = Fetch(ControlUrl("/log/" + service));
     Json::Value log = reply.curlCode == CURLE_OK ? ParseJson(reply.body) : Json::Value();

@@ -23,6 +23,10 @@ bool PutFile(const std::string& name, const Json::Value& answer);
 Json::Value Log(const std::string& service);
 // The value of a JSON text; null when it does not parse.
 Json::Value ParseJson(const std::string& text);
+// Answers that make the next request of a route fail in its transfer: fault "reset", "hang"
+// (silent for a second, then closed) or "cut". Queued twice, since libcurl asks once more on a
+// fresh connection when a reused one ends without a reply.
+Json::Value FailedTransfer(const std::string& fault);
 
 // A plain GET or POST for tests of the stand-ins themselves; returns the libcurl code.
 struct Reply {

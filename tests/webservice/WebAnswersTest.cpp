@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "FileHandle.h"
 #include "HttpAction.h"
@@ -160,26 +163,57 @@ TEST_F(WebAnswers, UnusableConfigurationChangesNothing) {
     }
 }
 
-TEST_F(WebAnswers, EveryAnswerReachesItsWindow) {
+// The requests that a window makes and waits for: the stand-in's route, the answer's message
+// and the requester's value it comes back with.
+struct WindowRequest {
+    const char* name;
+    const char* route;
+    std::function<void()> request;
+    UINT message;
+    LPARAM lParam;
+};
+
+std::vector<WindowRequest> WindowRequests(HWND window) {
     HttpAction& action = HttpAction::GetInstance();
-    HWND window = window_.Handle();
-    struct Case {
-        const char* name;
-        std::function<void()> request;
-        UINT message;
-        LPARAM lParam;
-    } cases[] = {
-        {"QR code", [&] { action.RequestQrCode(window); }, WM_QR_CODE_REPLY, -1},
-        {"QR poll", [&] { action.PollQrLogin(window, "G1"); }, WM_QR_POLL_REPLY, -1},
-        {"user information", [&] { action.RequestUserInfo(window, "U1", true); }, WM_USER_INFO_REPLY, 1},
-        {"login status", [&] { action.RequestLoginStatus(window, "U1"); }, WM_LOGIN_STATUS_REPLY, 0},
-        {"SMS code", [&] { action.RequestSmsCode(window, "138", 2); }, WM_SMS_CODE_REPLY, 2},
-        {"SMS login", [&] { action.PhoneLogin(window, "138", "1234"); }, WM_SMS_LOGIN_REPLY, -1},
-        {"update check", [&] { action.CheckUpgrade(window, 1); }, WM_UPGRADE_REPLY, 1},
+    return {
+        {"QR code", "WeChat.GetCode", [=, &action] { action.RequestQrCode(window); }, WM_QR_CODE_REPLY, -1},
+        {"QR poll", "WeChat.Polling", [=, &action] { action.PollQrLogin(window, "G1"); }, WM_QR_POLL_REPLY, -1},
+        {"user information", "WeChat.GetUserInfo", [=, &action] { action.RequestUserInfo(window, "U1", true); },
+         WM_USER_INFO_REPLY, 1},
+        {"login status", "WeChat.GetLoginStatus", [=, &action] { action.RequestLoginStatus(window, "U1"); },
+         WM_LOGIN_STATUS_REPLY, 0},
+        {"SMS code", "Sms.getMsm", [=, &action] { action.RequestSmsCode(window, "138", 2); }, WM_SMS_CODE_REPLY, 2},
+        {"SMS login", "Sms.checkCode", [=, &action] { action.PhoneLogin(window, "138", "1234"); },
+         WM_SMS_LOGIN_REPLY, -1},
+        {"update check", "System.Upgrade", [=, &action] { action.CheckUpgrade(window, 1); }, WM_UPGRADE_REPLY, 1},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(WebAnswers, EveryAnswerReachesItsWindow) {
+    for (const WindowRequest& c : WindowRequests(window_.Handle())) {
         c.request();
         EXPECT_EQ("true", Receive(c.message, c.lParam)) << c.name;
+    }
+}
+
+// The web service as this test's requests find it: a host that refuses, a connection that is
+// reset or one that stays silent and is closed, a body cut short.
+TEST_F(WebAnswers, FailedTransfersReachTheWindowAsNetworkErrors) {
+    const std::wstring ini = GetProgramFolder() + L"config.ini";
+    wchar_t host[256] = {};
+    GetPrivateProfileStringW(L"service", L"web_host", L"", host, 256, ini.c_str());
+    const char* faults[] = {"refused", "reset", "hang", "cut"};
+    for (const char* fault : faults) {
+        const bool refused = std::string(fault) == "refused";
+        if (refused) WritePrivateProfileStringW(L"service", L"web_host", L"127.0.0.1:1", ini.c_str());
+        for (const WindowRequest& c : WindowRequests(window_.Handle())) {
+            if (!refused) {
+                ASSERT_TRUE(standin::Script("web", c.route, standin::FailedTransfer(fault)));
+            }
+            c.request();
+            EXPECT_EQ("error 本地网络错误", Receive(c.message, c.lParam)) << fault << ": " << c.name;
+        }
+        if (refused) WritePrivateProfileStringW(L"service", L"web_host", host, ini.c_str());
     }
 }
 
@@ -332,7 +366,7 @@ TEST_F(WebAnswers, UninstallFeedbackIsMarkedDoneAlsoWhenItFails) {
     while (!*unreachable && GetTickCount64() < end2) Sleep(20);
     WritePrivateProfileStringW(L"service", L"web_host", host, ini.c_str());
     EXPECT_TRUE(*unreachable);
-    EXPECT_TRUE(window_.Collect(WM_QR_CODE_REPLY, 300).empty()) << "a failed transfer is answered to nobody";
+    EXPECT_EQ("error 本地网络错误", Receive(WM_QR_CODE_REPLY, -1)) << "the window that asked hears of the failure";
 }
 
 }  // namespace

@@ -186,8 +186,14 @@ void CLoginWnd::OnSmsCodeReply(WPARAM wParam) {
 
 void CLoginWnd::OnQrCodeReply(WPARAM wParam) {
     PostedAnswer answer(reinterpret_cast<Http::Response*>(wParam));
-    // Without a code the label keeps asking for patience; the top refresh button asks again.
-    if (!answer.Parsed() || !answer.Success()) return;
+    if (!answer.Parsed()) {
+        // No answer will follow: say why and offer to ask again.
+        if (qrRefreshButton) qrRefreshButton->SetVisible(true);
+        if (qrLabel) qrLabel->SetText((L"<c #fe4e55>" + answer.error + L",请重新获取二维码。</c>").c_str());
+        return;
+    }
+    // Refused: the label keeps asking for patience; the top refresh button asks again.
+    if (!answer.Success()) return;
     const std::string url = JsonText(answer.Result());
     OutputDebugStringA(url.c_str());
     qrGuid = JsonText(JsonMember(answer.root, "guid"));

@@ -53,6 +53,10 @@ std::wstring IdCardFailureText(int front, int back) {
     return L"识别失败。";
 }
 
+std::wstring UnsavedOutputText(const std::wstring& path) {
+    return L"保存文件“" + path + L"”失败，请检查保存目录。识别结果可在本页复制。";
+}
+
 std::wstring FailedFileLine(const std::wstring& file, const ProgressItem& item, int code) {
     const std::wstring name = FileName(file);
     if (item.pageCount == 1) return name + L" errorId:" + Number(code) + L"\n";

@@ -171,11 +171,13 @@ void CMainWnd::OnRecogProgress(LPARAM lParam) {
 
 void CMainWnd::OnRecogDone(int kind) {
     std::wstring outputPath;
+    std::wstring unsavedPath;
     std::vector<int> codes;
     {
         auto job = CRecogCtrl::GetInstance();
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
         outputPath = job->outputPath;
+        unsavedPath = job->unsavedPath;
         codes = job->codes;
     }
     AddHistoryItem(outputPath, true);
@@ -185,6 +187,8 @@ void CMainWnd::OnRecogDone(int kind) {
     } else {
         ReportFailedFiles();
     }
+    // The texts stay on the result page, where they can still be copied.
+    if (!unsavedPath.empty()) ShowMessageBox(m_hwnd, UnsavedOutputText(unsavedPath).c_str(), L"提示", kMessageBoxBoth);
 }
 
 void CMainWnd::ReportIdCardFailure(int front, int back) {

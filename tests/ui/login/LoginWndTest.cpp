@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LoginWnd.h"
+#include "ProgramFolder.h"
 #include "StandinControl.h"
 #include "TempFiles.h"
 #include "TestFiles.h"
@@ -326,6 +327,50 @@ TEST_F(LoginWindow, ARefusedSmsLoginExplainsItselfOnlyOnTheSmsWay) {
     Click(L"QRCodeOpt");
     ASSERT_TRUE(PumpUntil([this] { return Control(L"msgLoginBtn")->IsEnabled(); }));
     EXPECT_EQ(Text(L"smsloginpromptlbl"), L"");
+    EXPECT_TRUE(IsWindow(dialog.GetHWND()));
+}
+
+TEST_F(LoginWindow, AFailedTransferGivesTheButtonsBackWithTheNetworkError) {
+    const std::wstring qrFailed = L"<c #fe4e55>本地网络错误,请重新获取二维码。</c>";
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetCode", standin::FailedTransfer("reset")));
+    Open();
+    ASSERT_TRUE(PumpUntil([this] { return Control(L"refreQRCodeBtn")->IsVisible(); }));
+    EXPECT_EQ(Text(L"QRLabel"), qrFailed);
+    Click(L"QRCodeOpt");
+    uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_qrNetworkError");
+
+    // The web service refuses the connection, resets it, or says nothing and closes it.
+    const std::wstring ini = GetProgramFolder() + L"config.ini";
+    wchar_t host[256] = {};
+    GetPrivateProfileStringW(L"service", L"web_host", L"", host, 256, ini.c_str());
+    Control(L"phoneREdit")->SetText(L"13912345678");
+    Control(L"verifyREdit")->SetText(L"2468");
+    for (const char* fault : {"refused", "reset", "hang"}) {
+        const bool refused = std::string(fault) == "refused";
+        if (refused) {
+            WritePrivateProfileStringW(L"service", L"web_host", L"127.0.0.1:1", ini.c_str());
+        } else {
+            for (const char* route : {"Sms.getMsm", "Sms.checkCode", "WeChat.GetCode"}) {
+                ASSERT_TRUE(standin::Script("web", route, standin::FailedTransfer(fault)));
+            }
+        }
+        Click(L"msgOpt");
+        // Each click hides or disables what the answer gives back, and clears the prompt.
+        Click(L"getVerifyBtn");
+        EXPECT_TRUE(PumpUntil([this] { return Control(L"getVerifyBtn")->IsEnabled(); })) << fault;
+        EXPECT_EQ(Text(L"smsloginpromptlbl"), L"本地网络错误") << fault;
+
+        Control(L"smsloginpromptlbl")->SetText(L"");
+        Click(L"msgLoginBtn");
+        EXPECT_TRUE(PumpUntil([this] { return Control(L"msgLoginBtn")->IsEnabled(); })) << fault;
+        EXPECT_EQ(Text(L"smsloginpromptlbl"), L"本地网络错误") << fault;
+
+        Click(L"QRCodeOpt");
+        Click(L"refreBtn");
+        EXPECT_TRUE(PumpUntil([this] { return Control(L"refreQRCodeBtn")->IsVisible(); })) << fault;
+        EXPECT_EQ(Text(L"QRLabel"), qrFailed) << fault;
+        if (refused) WritePrivateProfileStringW(L"service", L"web_host", host, ini.c_str());
+    }
     EXPECT_TRUE(IsWindow(dialog.GetHWND()));
 }
 

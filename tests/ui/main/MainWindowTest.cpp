@@ -443,6 +443,29 @@ TEST_F(MainWindowTest, CorrectionIsWrittenToTheOutput) {
     EXPECT_EQ(History()->GetCount(), 1) << "the history keeps its one entry";
 }
 
+TEST_F(MainWindowTest, AnOutputThatCannotBeWrittenIsTold) {
+    // A file stands where the save folder should be.
+    const std::wstring taken = testenv::WorkDir() + L"\\taken";
+    HANDLE file = CreateFileW(taken.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        job->saveDir = taken;
+    }
+    window->TakeFiles({runtest::Picture(L"lost.png")});
+    MessageBoxes boxes;
+    window->StartRecognition();
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }, 60000));
+    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"保存文件“" + taken + L"\\lost.txt”失败，请检查保存目录。识别结果可在本页复制。"});
+    EXPECT_EQ(SubMode(), 2);
+    EXPECT_EQ(Text(L"recoEndTxt"), runtest::DefaultText()) << "the text stays to be copied";
+    EXPECT_TRUE(Control(L"copyBtn")->IsEnabled());
+    EXPECT_EQ(History()->GetCount(), 0) << "no entry names a file that does not exist";
+    EXPECT_EQ(GetFileAttributesW(HistoryFilePath().c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(MainWindowTest, CancelledScreenshotChoosesPictures) {
     // The tool is cancelled with the right button as soon as it shows.
     std::atomic<bool> cancelled{false};

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""The launcher's edits of files the program and Wine keep: the section "service" of the
+program's config.ini and the desktop setting of a Wine prefix."""
+import codecs
+import os
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from run_wine import update_ini_section, use_virtual_desktop, write_service_settings  # noqa: E402
+
+STANDINS = {
+    "KORVELL_OCR_BASE": "https://localhost:4431",
+    "KORVELL_OCR_CA": "Z:\\tmp\\certs\\ca.pem",
+    "KORVELL_WEB_HOST": "localhost:8081",
+}
+SERVICE = (b"ocr_base_url=https://localhost:4431\r\nocr_ca_bundle=Z:\\tmp\\certs\\ca.pem\r\n"
+           b"web_host=localhost:8081\r\n")
+
+# The program's own settings as the platform writes them: code page 936 text, CRLF lines.
+PROGRAM_SETTINGS = (b"[config]\r\nIsNormalSavePath=0\r\nSavePath=D:\\\xd6\xd0\xce\xc4\\\x5b\x5d\r\n"
+                    b"outType=2\r\nCopyToClipbrDTip=0\r\nDeleteAllhistoryTip=0\r\n")
+
+
+class ServiceSettings(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.path = os.path.join(self.folder, "config.ini")
+
+    def write(self, data):
+        with open(self.path, "wb") as ini:
+            ini.write(data)
+
+    def read(self):
+        with open(self.path, "rb") as ini:
+            return ini.read()
+
+    def test_files_before_and_after(self):
+        cases = [
+            ("no file yet", None, b"[service]\r\n" + SERVICE),
+            ("only the program's settings", PROGRAM_SETTINGS,
+             PROGRAM_SETTINGS + b"\r\n[service]\r\n" + SERVICE),
+            ("an earlier run's section between the program's",
+             b"[config]\r\noutType=0\r\n[SERVICE]\r\nWeb_Host=old:1\r\nweb_token=T9\r\n\r\n[other]\r\nx=1\r\n",
+             b"[config]\r\noutType=0\r\n[SERVICE]\r\nweb_host=localhost:8081\r\nweb_token=T9\r\n"
+             b"ocr_base_url=https://localhost:4431\r\nocr_ca_bundle=Z:\\tmp\\certs\\ca.pem\r\n\r\n"
+             b"[other]\r\nx=1\r\n"),
+            ("a last line without a line end", b"[config]\r\noutType=1",
+             b"[config]\r\noutType=1\r\n\r\n[service]\r\n" + SERVICE),
+        ]
+        for name, before, after in cases:
+            with self.subTest(name):
+                if before is None:
+                    if os.path.exists(self.path):
+                        os.unlink(self.path)
+                else:
+                    self.write(before)
+                write_service_settings(self.folder, STANDINS)
+                self.assertEqual(self.read(), after)
+                # A second start changes nothing more.
+                write_service_settings(self.folder, STANDINS)
+                self.assertEqual(self.read(), after)
+
+    def test_unicode_file_keeps_its_mark_and_text(self):
+        text = "[config]\r\nSavePath=D:\\中文\r\n[service]\r\nweb_host=old\r\n"
+        self.write(codecs.BOM_UTF16_LE + text.encode("utf-16-le"))
+        update_ini_section(self.path, "service", [("web_host", "new:2")])
+        self.assertEqual(self.read(), codecs.BOM_UTF16_LE +
+                         "[config]\r\nSavePath=D:\\中文\r\n[service]\r\nweb_host=new:2\r\n".encode("utf-16-le"))
+
+
+class Desktop(unittest.TestCase):
+    def test_switching_a_kept_prefix(self):
+        prefix = tempfile.mkdtemp()
+        reg = os.path.join(prefix, "user.reg")
+        original = ('WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21\n\n'
+                    '[Software\\\\Wine\\\\Explorer] 1734000000\n#time=1db0\n"Desktop"="Old"\n"Other"="1"\n\n'
+                    '[Software\\\\Wine\\\\Explorer\\\\Desktops] 1734000000\n"Default"="800x600"\n')
+        with open(reg, "w") as out:
+            out.write(original)
+        for virtual in (True, True, False):
+            use_virtual_desktop(prefix, virtual)
+        with open(reg) as text:
+            after = text.read()
+        self.assertNotIn('"Desktop"=', after)
+        self.assertIn('"Other"="1"', after)
+        use_virtual_desktop(prefix, True)
+        with open(reg) as text:
+            after = text.read()
+        self.assertEqual(after.count('"Desktop"='), 1)
+        self.assertIn('[Software\\\\Wine\\\\Explorer]\n"Desktop"="Default"', after)
+
+
+if __name__ == "__main__":
+    unittest.main()
