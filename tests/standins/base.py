@@ -13,11 +13,12 @@ from urllib.parse import urlsplit
 class Answer:
     """One scripted answer. `fault` is one of None, "reset" (close the connection without a
     reply), "cut" (announce more bytes than are sent, then close) or "hang" (say nothing until
-    the server stops or `hang_seconds` pass)."""
+    the server stops or `hang_seconds` pass). A `repeat` answer stays at the head of its
+    route's queue and answers every request of the route until the next reset."""
 
     def __init__(self, status=200, body=b"", content_type="application/json; charset=utf-8",
                  fault=None, delay=0.0, chunked=False, chunks=1, chunk_delay=0.0,
-                 hang_seconds=30.0, headers=None):
+                 hang_seconds=30.0, headers=None, repeat=False):
         self.status = status
         self.body = body if isinstance(body, bytes) else body.encode("utf-8")
         self.content_type = content_type
@@ -28,6 +29,7 @@ class Answer:
         self.chunk_delay = chunk_delay
         self.hang_seconds = hang_seconds
         self.headers = headers or {}
+        self.repeat = repeat
 
     @classmethod
     def from_spec(cls, spec):
@@ -83,7 +85,9 @@ class Service:
     def next_scripted(self, route):
         with self.lock:
             queue = self.scripts.get(route)
-            return queue.pop(0) if queue else None
+            if not queue:
+                return None
+            return queue[0] if queue[0].repeat else queue.pop(0)
 
     def record(self, entry):
         with self.lock:

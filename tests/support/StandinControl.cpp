@@ -80,10 +80,10 @@ Json::Value FailedTransfer(const std::string& fault) {
     answer["json"]["success"] = true;
     answer["fault"] = fault;
     answer["hang_seconds"] = 1;
-    Json::Value twice(Json::arrayValue);
-    twice.append(answer);
-    twice.append(answer);
-    return twice;
+    answer["repeat"] = true;
+    Json::Value answers(Json::arrayValue);
+    answers.append(answer);
+    return answers;
 }
 
 Json::Value Log(const std::string& service) {

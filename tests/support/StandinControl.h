@@ -23,9 +23,10 @@ bool PutFile(const std::string& name, const Json::Value& answer);
 Json::Value Log(const std::string& service);
 // The value of a JSON text; null when it does not parse.
 Json::Value ParseJson(const std::string& text);
-// Answers that make the next request of a route fail in its transfer: fault "reset", "hang"
-// (silent for a second, then closed) or "cut". Queued twice, since libcurl asks once more on a
-// fresh connection when a reused one ends without a reply.
+// An answer that makes every request of a route fail in its transfer until the next Reset:
+// fault "reset", "hang" (silent for a second, then closed) or "cut". Every request, since libcurl
+// asks once more on a fresh connection when a reused one ends without a reply, and a request
+// still on its way from an earlier test must not take the fault meant for this one.
 Json::Value FailedTransfer(const std::string& fault);
 
 // A plain GET or POST for tests of the stand-ins themselves; returns the libcurl code.

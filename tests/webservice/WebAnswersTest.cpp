@@ -205,6 +205,7 @@ TEST_F(WebAnswers, FailedTransfersReachTheWindowAsNetworkErrors) {
     const char* faults[] = {"refused", "reset", "hang", "cut"};
     for (const char* fault : faults) {
         const bool refused = std::string(fault) == "refused";
+        ASSERT_TRUE(standin::Reset());
         if (refused) WritePrivateProfileStringW(L"service", L"web_host", L"127.0.0.1:1", ini.c_str());
         for (const WindowRequest& c : WindowRequests(window_.Handle())) {
             if (!refused) {

@@ -347,6 +347,7 @@ TEST_F(LoginWindow, AFailedTransferGivesTheButtonsBackWithTheNetworkError) {
     Control(L"verifyREdit")->SetText(L"2468");
     for (const char* fault : {"refused", "reset", "hang"}) {
         const bool refused = std::string(fault) == "refused";
+        ASSERT_TRUE(standin::Reset());
         if (refused) {
             WritePrivateProfileStringW(L"service", L"web_host", L"127.0.0.1:1", ini.c_str());
         } else {
