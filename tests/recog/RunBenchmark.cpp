@@ -1,7 +1,9 @@
 // Times a whole PDF recognition run (kind 2, .txt output) against the local stand-ins, then the
 // stages of its page loop apart on the same pages: drawing a page into a bitmap, encoding it as
-// JPEG, preparing the picture for upload, and the OCR round trip. Run it through the Wine
-// launcher with the stand-ins (tests/pdf/run_benchmark.py does).
+// JPEG, preparing the picture for upload, and the OCR round trip. The whole run goes twice more
+// with the OCR stand-in closing each connection after its answer and keeping them, and counts
+// the TLS handshakes of each. Run it through the Wine launcher with the stand-ins
+// (tests/pdf/run_benchmark.py does).
 //   recog_run_benchmark PDF
 #include <windows.h>
 #include <objidl.h>
@@ -20,6 +22,7 @@
 #include "PdfPageJpeg.h"
 #include "RecogCtrl.h"
 #include "RecogMessages.h"
+#include "StandinControl.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
 
@@ -76,6 +79,23 @@ int WholeRun(const std::wstring& pdf, double& seconds) {
     int recognised = 0;
     for (int code : job->codes) recognised += code == 0;
     return recognised;
+}
+
+// The whole run with the OCR stand-in keeping its connections or closing each after its
+// answer; false when a run failed.
+bool CompareConnections(const std::wstring& pdf) {
+    for (bool keepAlive : {false, true}) {
+        Json::Value settings;
+        settings["keep_alive"] = keepAlive;
+        const int before = standin::Handshakes("ocr");
+        if (before < 0 || !standin::Configure("ocr", settings)) return false;
+        double seconds = 0;
+        const int recognised = WholeRun(pdf, seconds);
+        if (recognised <= 0) return false;
+        std::printf("connections keep_alive %d pages %d seconds %.3f handshakes %d\n", keepAlive ? 1 : 0, recognised,
+                    seconds, standin::Handshakes("ocr") - before);
+    }
+    return true;
 }
 
 struct Stages {
@@ -165,7 +185,7 @@ int main(int argc, char** argv) {
     const int recognised = WholeRun(pdf, runSeconds);
     const double runPeak = PeakMegabytes();
     std::printf("run pages %d seconds %.3f peak_mb %.1f\n", recognised, runSeconds, runPeak);
-    if (recognised <= 0) return 1;
+    if (recognised <= 0 || !CompareConnections(pdf)) return 1;
 
     const std::wstring folder = testenv::WorkDir() + L"\\stages";
     CreateDirectoryW(folder.c_str(), nullptr);
