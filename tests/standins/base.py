@@ -156,9 +156,6 @@ class Handler(BaseHTTPRequestHandler):
             # Made here rather than on the first read, so that each completed one is counted.
             self.connection.do_handshake()
             service.count_handshake()
-        _, idle_timeout = service.connection_settings()
-        if idle_timeout is not None:
-            self.connection.settimeout(idle_timeout)
 
     def handle_one(self):
         body = b""
@@ -177,6 +174,10 @@ class Handler(BaseHTTPRequestHandler):
             "body": body.decode("latin-1"),
         })
         self.send_answer(service.answer(self))
+        _, idle_timeout = service.connection_settings()
+        if idle_timeout is not None:
+            # Bounds the wait for the next request on this connection.
+            self.connection.settimeout(idle_timeout)
 
     do_GET = handle_one
     do_POST = handle_one
