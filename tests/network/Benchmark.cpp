@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRequests = 1000;
 constexpr int kRounds = 3;
-constexpr int kDownloadRounds = 5;  // a 5 MB download takes tens of milliseconds: more rounds
+constexpr int kDownloadRounds = 7;  // a 5 MB download takes tens of milliseconds: more rounds
 
 class CountingAction : public Http::Action {
 public:
@@ -147,13 +147,18 @@ void CompareDownloads(CountingAction& action) {
             std::printf("could not put the %zu MB file\n", megabytes);
             continue;
         }
-        double router = 1e9, plain = 1e9;
+        std::vector<double> router, plain;
         for (int round = 0; round < kDownloadRounds; ++round) {
-            router = std::min(router, DownloadRouter(action, megabytes));
-            plain = std::min(plain, DownloadPlain(megabytes));
+            router.push_back(DownloadRouter(action, megabytes));
+            plain.push_back(DownloadPlain(megabytes));
         }
-        std::printf("%zu MB chunked, best of %d: NetWork %.3f s, plain libcurl %.3f s, ratio %.2f (at most 1.25)\n",
-                    megabytes, kDownloadRounds, router, plain, router / plain);
+        std::sort(router.begin(), router.end());
+        std::sort(plain.begin(), plain.end());
+        const double routerMedian = router[kDownloadRounds / 2], plainMedian = plain[kDownloadRounds / 2];
+        std::printf("%zu MB chunked, best of %d: NetWork %.3f s, plain libcurl %.3f s, ratio %.2f; median: %.3f s, "
+                    "%.3f s, ratio %.2f (at most 1.25)\n",
+                    megabytes, kDownloadRounds, router[0], plain[0], router[0] / plain[0], routerMedian, plainMedian,
+                    routerMedian / plainMedian);
     }
 }
 

@@ -93,8 +93,8 @@ TEST(Task, IdsFollowEachOther) {
     for (int i = 1; i < 10; ++i) EXPECT_EQ(tasks[i].Id(), tasks[0].Id() + i);
 }
 
-// The body buffer: sized once from an announced length, grown by half its size or to what
-// arrives otherwise, and never cut below the bytes received.
+// The body buffer: sized once from an announced length, doubled or grown to what arrives
+// otherwise, and never cut below the bytes received.
 TEST(TransferBody, BufferFollowsTheAnnouncedSizeOrTheBytesReceived) {
     NoAction action;
     struct Case {
@@ -105,8 +105,9 @@ TEST(TransferBody, BufferFollowsTheAnnouncedSizeOrTheBytesReceived) {
     };
     const Case cases[] = {
         {"announced size", 10, {"abcd", "efgh", "ij"}, {11, 11, 11}},
-        {"longer than announced", 4, {"abc", "defgh"}, {5, 9}},
-        {"nothing announced", 0, {"abc", "de", "f", "g", "h", "ijklm"}, {4, 6, 9, 9, 9, 14}},
+        {"longer than announced", 4, {"abc", "defgh"}, {5, 10}},
+        {"nothing announced", 0, {"abc", "de", "f", "g", "h", "ijklmnopqrstuvwxyz0123456789AB"},
+         {4, 8, 8, 8, 16, 39}},
         {"empty body", 0, {}, {}},
     };
     for (const Case& c : cases) {
