@@ -2,7 +2,9 @@
 """Renders the 100-page text PDF of the fixtures to JPEG files through the program's PDF road
 (under wine64) and with the host's mutool at the same resolution (72 dpi), then recognises the
 same PDF in a whole recognition run (kind 2, .txt output) against the local stand-ins, which
-answer at once. Prints the times, their ratios to mutool's, the run's stages and peak memory.
+answer at once. Prints the times, their ratios to mutool's, the run's stages and peak memory, and
+the run with the OCR stand-in closing each connection after its answer against keeping them,
+with the TLS handshakes of each.
 
   run_benchmark.py BUILD_FOLDER      (e.g. build/x86_64, after a build)
 
