@@ -8,6 +8,21 @@
 
 namespace Http {
 namespace detail {
+namespace {
+
+// A new block of `size` bytes that starts with the `held` bytes of the old one, which is then
+// freed; null, with the old block untouched, when there is no room. A fresh block and one copy
+// rather than realloc: realloc of large blocks measured twice as slow under Wine, for the same
+// copy.
+char* Regrow(char* old, std::size_t size, std::size_t held) {
+    char* grown = static_cast<char*>(std::malloc(size));
+    if (!grown) return nullptr;
+    if (held > 0) std::memcpy(grown, old, held);
+    std::free(old);
+    return grown;
+}
+
+}  // namespace
 
 void FormFree::operator()(curl_httppost* form) const { curl_formfree(form); }
 
@@ -79,28 +94,34 @@ int Transfer::ProgressCallback(void* user, curl_off_t dltotal, curl_off_t dlnow,
 
 std::size_t Transfer::Write(const char* data, std::size_t length) {
     // The exported size is 32 bits wide, and one spare byte stays after the body.
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();
     const std::uint64_t held = task_.Size();
     const std::uint64_t needed = held + length + 1;
-    if (needed > std::numeric_limits<std::uint32_t>::max()) return 0;  // libcurl ends with a write error
-    std::uint64_t wanted = std::max<std::uint64_t>(capacity_, needed);
+    if (needed > kMost) return 0;  // libcurl ends with a write error
+    std::uint64_t wanted = capacity_;
     const std::int64_t announced = task_.Dltotal();
     if (announced > 0) {
         // Sized once from the announced length; a longer body still grows below.
         task_.Dltotal(-1);
         const std::uint64_t sized = static_cast<std::uint64_t>(announced) + 1;
-        if (sized <= std::numeric_limits<std::uint32_t>::max()) wanted = std::max(sized, needed);
-    } else if (announced == 0) {
-        wanted = needed;
+        if (sized <= kMost) wanted = std::max(sized, needed);
+    }
+    if (wanted < needed) {
+        // Doubled at least: a body of unknown length then costs a number of copies that grows
+        // with the logarithm of its size, not with the number of pieces.
+        wanted = std::min(kMost, std::max(needed, static_cast<std::uint64_t>(capacity_) * 2));
     }
     if (wanted != capacity_) {
-        void* grown = std::realloc(task_.MemoryAddr(), static_cast<std::size_t>(wanted));
+        const std::size_t kept = static_cast<std::size_t>(held);
+        char* grown = Regrow(task_.MemoryAddr(), static_cast<std::size_t>(wanted), kept);
         if (!grown && wanted > needed) {
-            // A lying announced size must not fail a body that fits.
+            // Room beyond the body (a lying announced size, a growth step) must not fail a
+            // body that fits.
             wanted = needed;
-            grown = std::realloc(task_.MemoryAddr(), static_cast<std::size_t>(wanted));
+            grown = Regrow(task_.MemoryAddr(), static_cast<std::size_t>(wanted), kept);
         }
         if (!grown) return 0;  // the old buffer stays with the task
-        task_.MemoryAddr(static_cast<char*>(grown));
+        task_.MemoryAddr(grown);
         capacity_ = static_cast<std::size_t>(wanted);
     }
     if (length > 0) std::memcpy(task_.MemoryAddr() + held, data, length);

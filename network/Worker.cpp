@@ -22,6 +22,8 @@ namespace {
 constexpr int kBatchSize = 9;
 constexpr long kMaxConnections = 9;
 constexpr long kIdlePollMs = 100;
+// After a failed wait: long enough not to spin on a lasting failure, short for the transfers.
+constexpr DWORD kFailedWaitPauseMs = 50;
 
 std::string WinsockErrorText(int error) {
     char* text = nullptr;
@@ -57,7 +59,7 @@ public:
             while (running != 0) {
                 if (queue.StopRequested()) return;
                 curl_multi_perform(multi_, &running);
-                if (running != 0 && !Wait()) return;
+                if (running != 0) Wait();
                 CompleteFinished();
                 if (StartNext()) ++running;
             }
@@ -82,8 +84,10 @@ private:
         return true;
     }
 
-    // Waits for libcurl's descriptors; false (after a line on stderr) when that fails.
-    bool Wait() {
+    // Waits for libcurl's descriptors. A wait that fails is written to stderr and followed by
+    // a short pause; the loop then goes on, and libcurl itself ends a transfer whose socket
+    // has broken, so that one broken transfer cannot stop every other one.
+    void Wait() {
         fd_set readSet, writeSet, errorSet;
         FD_ZERO(&readSet);
         FD_ZERO(&writeSet);
@@ -94,22 +98,22 @@ private:
         if (code == CURLM_OK) code = curl_multi_timeout(multi_, &timeoutMs);
         if (code != CURLM_OK) {
             std::fprintf(stderr, "%s\n", curl_multi_strerror(code));
-            return false;
+            Sleep(kFailedWaitPauseMs);
+            return;
         }
         // Also bounds how long a stop request waits to be seen.
         if (timeoutMs < 0 || timeoutMs > kIdlePollMs) timeoutMs = kIdlePollMs;
         if (highest == -1) {
             Sleep(static_cast<DWORD>(timeoutMs));
-            return true;
+            return;
         }
         timeval wait{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
         if (select(highest + 1, &readSet, &writeSet, &errorSet, &wait) == SOCKET_ERROR) {
             int error = WSAGetLastError();
             std::fprintf(stderr, "E: select(%i,,,,%li): %i: %s\n", highest + 1, timeoutMs, error,
                          WinsockErrorText(error).c_str());
-            return false;
+            Sleep(kFailedWaitPauseMs);
         }
-        return true;
     }
 
     void CompleteFinished() {
@@ -144,7 +148,7 @@ void WorkerMain() noexcept {
             Worker(multi.get()).Run();
         }
     } catch (...) {
-        // Out of memory inside the loop: the worker ends like after a failed wait.
+        // Out of memory inside the loop: the worker ends.
     }
     TaskQueue::Instance().WorkerEnded();
 }

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "CurlHandles.h"
 #include "WinInetPost.h"
 
 namespace {
@@ -115,6 +114,7 @@ void COcrHttpClient::SetTransferOptions(CURL* curl, std::string& answer) const {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.c_str());
     curl_easy_setopt(curl, CURLOPT_VERBOSE, debug ? 1L : 0L);
+    if (share.get()) curl_easy_setopt(curl, CURLOPT_SHARE, share.get());
 }
 
 int COcrHttpClient::Get(std::string url, const ParamMap* query, const ParamMap* headers, std::string& answer) const {

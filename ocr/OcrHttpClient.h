@@ -2,11 +2,13 @@
 // The blocking HTTPS transport of the OCR client: a GET with query pairs for the access token
 // and a POST of a url-encoded form for every recognition. A POST that libcurl cannot complete
 // is sent once more through WinINet. The HTTP status is never read: whatever body arrives is
-// the answer.
+// the answer. The calls of one client keep their connection and TLS session from one to the
+// next, so that a run of recognitions makes one handshake.
 #include <curl/curl.h>
 
 #include <string>
 
+#include "CurlHandles.h"
 #include "ParamMap.h"
 
 class COcrHttpClient {
@@ -27,6 +29,10 @@ public:
 
 private:
     void SetTransferOptions(CURL* curl, std::string& answer) const;
+
+    // The kept connections. libcurl cannot hand one connection cache to transfers running on
+    // several threads at once; the client serves one call at a time, as its owner does.
+    CurlShare share;
 };
 
 // Every pair as escaped key, "=", escaped value and "&", the last one included, in key order.

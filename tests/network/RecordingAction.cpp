@@ -63,4 +63,12 @@ Http::URL WebUrl(const std::string& path, const Http::URL::AttribMap& attribs) {
 
 Http::URL FileUrl(const std::string& name) { return Http::URL("http://" + standin::WebHost() + "/files/" + name); }
 
+bool WaitForLog(const std::string& service, std::size_t count) {
+    for (int i = 0; i < 100; ++i) {
+        if (standin::Log(service).size() >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 }  // namespace nettest

@@ -66,5 +66,7 @@ void* NewRecord(int number, bool abort = false);
 Http::URL WebUrl(const std::string& path, const Http::URL::AttribMap& attribs = {});
 // A whole-text URL of a download from the web stand-in.
 Http::URL FileUrl(const std::string& name);
+// True when the stand-in's log holds at least `count` requests within five seconds.
+bool WaitForLog(const std::string& service, std::size_t count);
 
 }  // namespace nettest

@@ -14,14 +14,6 @@ namespace {
 using namespace nettest;
 using namespace std::chrono_literals;
 
-bool WaitForLog(std::size_t count) {
-    for (int i = 0; i < 100; ++i) {
-        if (standin::Log("web").size() >= count) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
-
 TEST(RouterShutdown, StopsTheWorkerWithinItsBoundAndNothingFollows) {
     ASSERT_TRUE(standin::Reset());
     Json::Value hang;
@@ -40,7 +32,7 @@ TEST(RouterShutdown, StopsTheWorkerWithinItsBoundAndNothingFollows) {
     };
     Http::Router& router = *Http::Router::GetInstance();
     router.Get(WebUrl("index.php", {{"class", "Slow"}, {"type", "hang"}}), &action, NewRecord(1));
-    ASSERT_TRUE(WaitForLog(1));
+    ASSERT_TRUE(WaitForLog("web", 1));
 
     // A callback cannot wait for its own thread: it only asks the worker to stop.
     router.Get(WebUrl("index.php", {{"n", "2"}}), &action, NewRecord(2));

@@ -93,7 +93,7 @@ TEST(Task, IdsFollowEachOther) {
     for (int i = 1; i < 10; ++i) EXPECT_EQ(tasks[i].Id(), tasks[0].Id() + i);
 }
 
-// The body buffer: sized once from an announced length, grown by exactly what arrives
+// The body buffer: sized once from an announced length, doubled or grown to what arrives
 // otherwise, and never cut below the bytes received.
 TEST(TransferBody, BufferFollowsTheAnnouncedSizeOrTheBytesReceived) {
     NoAction action;
@@ -105,8 +105,9 @@ TEST(TransferBody, BufferFollowsTheAnnouncedSizeOrTheBytesReceived) {
     };
     const Case cases[] = {
         {"announced size", 10, {"abcd", "efgh", "ij"}, {11, 11, 11}},
-        {"longer than announced", 4, {"abc", "defgh"}, {5, 9}},
-        {"nothing announced", 0, {"abc", "de", "f"}, {4, 6, 7}},
+        {"longer than announced", 4, {"abc", "defgh"}, {5, 10}},
+        {"nothing announced", 0, {"abc", "de", "f", "g", "h", "ijklmnopqrstuvwxyz0123456789AB"},
+         {4, 8, 8, 8, 16, 39}},
         {"empty body", 0, {}, {}},
     };
     for (const Case& c : cases) {
@@ -122,6 +123,28 @@ TEST(TransferBody, BufferFollowsTheAnnouncedSizeOrTheBytesReceived) {
         }
         EXPECT_EQ(std::string(task.MemoryAddr(), task.Size()), expected) << c.name;
         EXPECT_EQ(task.Dltotal(), c.announced > 0 ? -1 : 0) << c.name;
+    }
+}
+
+// A long body of unknown length arrives in many small pieces: the buffer is copied a few dozen
+// times, not once for every piece, and always keeps its spare byte behind the body.
+TEST(TransferBody, LongBodyOfUnknownLengthIsCopiedRarely) {
+    NoAction action;
+    Http::Task task(Http::URL("http://h/"), &action, nullptr);
+    Http::detail::Transfer transfer(task);
+    std::string piece(1000, '\0');
+    int grown = 0;
+    for (int i = 0; i < 5000; ++i) {
+        piece.assign(piece.size(), static_cast<char>('a' + i % 26));
+        const std::size_t before = transfer.Capacity();
+        ASSERT_EQ(Http::detail::Transfer::WriteCallback(&piece[0], 1, piece.size(), &transfer), piece.size());
+        grown += transfer.Capacity() != before;
+        ASSERT_GT(transfer.Capacity(), task.Size());
+    }
+    EXPECT_LE(grown, 40);
+    ASSERT_EQ(task.Size(), 5000u * 1000u);
+    for (int i = 0; i < 5000; i += 1234) {
+        EXPECT_EQ(task.MemoryAddr()[i * 1000 + 999], static_cast<char>('a' + i % 26)) << i;
     }
 }
 

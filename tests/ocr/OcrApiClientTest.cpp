@@ -93,6 +93,16 @@ TEST_F(OcrApiClientTest, EveryEndpointWithItsOwnFieldsWinningOverOptions) {
     }
 }
 
+// Token requests, recognitions and the retry with a fresh token all go over one connection.
+TEST_F(OcrApiClientTest, ARunOfRequestsMakesOneTlsHandshake) {
+    COcrApiClient client(ocrtest::StandinSettings());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(General(client)["words_result_num"].asInt(), 2);
+    ASSERT_TRUE(standin::Configure("ocr", ocrtest::ParseJson(R"({"expire_tokens": true})")));
+    EXPECT_EQ(General(client)["words_result_num"].asInt(), 2);
+    EXPECT_EQ(standin::Log("ocr").size(), 7u);  // GET, 3 POSTs, POST (111), GET, POST
+    EXPECT_EQ(standin::Handshakes("ocr"), 1);
+}
+
 TEST_F(OcrApiClientTest, TokenIsReusedUntilOneDayBeforeItsEnd) {
     const struct {
         Json::Value expiresIn;

@@ -186,6 +186,50 @@ TEST_F(OcrTransport, AnyStatusIsAnAnswer) {
     EXPECT_EQ(standin::Log("ocr").size(), 2u);  // no fallback for an error status
 }
 
+// Requests of one client share a kept connection; one that the server closed, after an answer,
+// while idle or by a reset when it was used again, is replaced by libcurl itself: every answer
+// is right and none needs the fallback.
+TEST_F(OcrTransport, RequestsShareAConnectionUntilTheServerClosesIt) {
+    const struct {
+        const char* name;
+        const char* settings;
+        DWORD pauseMs;  // between two requests
+        bool resetSecond;
+        int handshakes;
+    } cases[] = {
+        {"kept", "{}", 0, false, 1},
+        {"closed after each answer", R"({"keep_alive": false})", 0, false, 3},
+        {"closed while idle", R"({"idle_timeout": 0.3})", 1000, false, 3},
+        {"reset when used again", "{}", 0, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(standin::Reset());
+        ASSERT_TRUE(standin::Configure("ocr", ocrtest::ParseJson(c.settings)));
+        Json::Value script(Json::arrayValue);
+        for (int n = 1; n <= 3; ++n) {
+            if (n == 2 && c.resetSecond) script.append(ocrtest::ParseJson(R"({"fault": "reset"})"));
+            Json::Value answer;
+            answer["n"] = n;
+            script.append(ocrtest::JsonAnswer(answer));
+        }
+        ASSERT_TRUE(standin::Script("ocr", "general_basic", script));
+
+        COcrHttpClient client;
+        client.caBundle = standin::OcrCaBundle();
+        for (int n = 1; n <= 3; ++n) {
+            if (n > 1) Sleep(c.pauseMs);
+            std::string answer;
+            ASSERT_EQ(client.PostForm(Url("/rest/2.0/ocr/v1/general_basic"), nullptr, {{"image", "x"}}, nullptr, answer), 0);
+            EXPECT_EQ(ocrtest::ParseJson(answer)["n"].asInt(), n) << answer;
+        }
+        for (const Json::Value& entry : standin::Log("ocr")) {
+            EXPECT_FALSE(entry["headers"].isMember("User-Agent")) << "sent again through the fallback";
+        }
+        EXPECT_EQ(standin::Handshakes("ocr"), c.handshakes);
+    }
+}
+
 TEST_F(OcrTransport, FallbackReachesTheSamePathAndQueryWhenLibcurlFails) {
     for (const char* fault : {"reset", "cut"}) {
         SCOPED_TRACE(fault);

@@ -2,7 +2,9 @@
 """Renders the 100-page text PDF of the fixtures to JPEG files through the program's PDF road
 (under wine64) and with the host's mutool at the same resolution (72 dpi), then recognises the
 same PDF in a whole recognition run (kind 2, .txt output) against the local stand-ins, which
-answer at once. Prints the times, their ratios to mutool's, the run's stages and peak memory.
+answer at once. Prints the times, their ratios to mutool's, the run's stages and peak memory, and
+the run with the OCR stand-in closing each connection after its answer against keeping them,
+with the TLS handshakes of each.
 
   run_benchmark.py BUILD_FOLDER      (e.g. build/x86_64, after a build)
 
@@ -53,7 +55,10 @@ def run_recognition(build, pdf):
     run = re.search(r"run pages (\d+) seconds ([\d.]+) peak_mb ([\d.]+)", output).groups()
     stages = re.search(r"stages pages (\d+) drawing ([\d.]+) encoding ([\d.]+) preparation ([\d.]+) "
                        r"round_trip ([\d.]+) statistics ([\d.]+)", output).groups()
-    return {"pages": int(run[0]), "seconds": float(run[1]), "peak_mb": float(run[2]),
+    connections = {int(found[0]): (int(found[1]), float(found[2]), int(found[3]), float(found[4]), int(found[5]))
+                   for found in re.findall(r"connections keep_alive (\d) pages (\d+) seconds ([\d.]+) handshakes (-?\d+) "
+                                           r"round_trip ([\d.]+) round_trip_handshakes (-?\d+)", output)}
+    return {"pages": int(run[0]), "seconds": float(run[1]), "peak_mb": float(run[2]), "connections": connections,
             "drawing": float(stages[1]), "encoding": float(stages[2]), "preparation": float(stages[3]),
             "round_trip": float(stages[4]), "statistics": float(stages[5]), "wall": wall, "peak_kb": peak_kb}
 
@@ -102,6 +107,11 @@ def main():
                 name + ":", run[key], 1000 * run[key] / run["pages"], 100 * run[key] / run["seconds"]))
         print("  %-27s %.3f s  (progress, items, output, and the stand-ins sharing one Python process)"
               % ("rest of the run:", run["seconds"] - stages))
+        print("OCR connections, best of two rounds (run; OCR round trips alone):")
+        for keep, label in ((0, "stand-in closes each one"), (1, "stand-in keeps them")):
+            pages, seconds, handshakes, round_trip, round_trip_handshakes = run["connections"][keep]
+            print("  %-27s %.1f ms/page, %d TLS handshakes; %.1f ms/page, %d TLS handshakes" % (
+                label + ":", 1000 * seconds / pages, handshakes, 1000 * round_trip / pages, round_trip_handshakes))
         print("peak working set of run:   %.1f MB   (target: under 150)" % run["peak_mb"])
         print("peak RSS of Wine process:  %.1f MB" % (run["peak_kb"] / 1024.0))
     finally:

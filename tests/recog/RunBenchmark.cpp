@@ -1,13 +1,16 @@
 // Times a whole PDF recognition run (kind 2, .txt output) against the local stand-ins, then the
 // stages of its page loop apart on the same pages: drawing a page into a bitmap, encoding it as
-// JPEG, preparing the picture for upload, and the OCR round trip. Run it through the Wine
-// launcher with the stand-ins (tests/pdf/run_benchmark.py does).
+// JPEG, preparing the picture for upload, and the OCR round trip. Then the run and the round
+// trips go again with the OCR stand-in closing each connection after its answer and keeping
+// them, counting the TLS handshakes of each. Run it through the Wine launcher with the stand-ins
+// (tests/pdf/run_benchmark.py does).
 //   recog_run_benchmark PDF
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,6 +23,7 @@
 #include "PdfPageJpeg.h"
 #include "RecogCtrl.h"
 #include "RecogMessages.h"
+#include "StandinControl.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
 
@@ -135,6 +139,42 @@ bool TimeUploads(const std::wstring& folder, Stages& stages) {
     return true;
 }
 
+// The whole run and the OCR round trips of its pages again, with the OCR stand-in closing each
+// connection after its answer (a connection and a TLS handshake for every request, as when the
+// client keeps none) and keeping them; the modes take turns, and the best of two rounds counts.
+// False when a run failed.
+bool CompareConnections(const std::wstring& pdf, const std::wstring& folder, int pages) {
+    struct Best {
+        double run = 1e9, roundTrip = 1e9;
+        int runHandshakes = -1, roundTripHandshakes = -1;
+    } best[2];
+    for (int round = 0; round < 2; ++round) {
+        for (int keepAlive = 0; keepAlive < 2; ++keepAlive) {
+            Json::Value settings;
+            settings["keep_alive"] = keepAlive == 1;
+            const int start = standin::Handshakes("ocr");
+            if (start < 0 || !standin::Configure("ocr", settings)) return false;
+            double seconds = 0;
+            if (WholeRun(pdf, seconds) != pages) return false;
+            const int afterRun = standin::Handshakes("ocr");
+            Stages uploads;
+            uploads.pages = pages;
+            if (!TimeUploads(folder, uploads)) return false;
+            Best& mode = best[keepAlive];
+            mode.run = std::min(mode.run, seconds);
+            mode.runHandshakes = afterRun - start;
+            mode.roundTrip = std::min(mode.roundTrip, uploads.roundTrip);
+            mode.roundTripHandshakes = standin::Handshakes("ocr") - afterRun;
+        }
+    }
+    for (int keepAlive = 0; keepAlive < 2; ++keepAlive) {
+        const Best& mode = best[keepAlive];
+        std::printf("connections keep_alive %d pages %d seconds %.3f handshakes %d round_trip %.3f round_trip_handshakes %d\n",
+                    keepAlive, pages, mode.run, mode.runHandshakes, mode.roundTrip, mode.roundTripHandshakes);
+    }
+    return true;
+}
+
 // What the worker itself spends on the statistic of each page: the request is only queued.
 void TimeStatistics(Stages& stages) {
     for (int page = 1; page <= stages.pages; ++page) {
@@ -172,6 +212,10 @@ int main(int argc, char** argv) {
     Stages stages;
     if (!TimeDrawingAndEncoding(pdf, folder, stages) || !TimeUploads(folder, stages)) {
         std::fprintf(stderr, "a stage failed after %d pages\n", stages.pages);
+        return 1;
+    }
+    if (!CompareConnections(pdf, folder, stages.pages)) {
+        std::fprintf(stderr, "a run failed while comparing connections\n");
         return 1;
     }
     TimeStatistics(stages);

@@ -3,6 +3,7 @@ answers, and the fault modes the clients must survive."""
 import base64
 import json
 import socket
+import ssl
 import struct
 import threading
 import time
@@ -51,13 +52,18 @@ class Answer:
         return cls(status=status, body=json.dumps(value, ensure_ascii=False).encode("utf-8"))
 
 
+PATTERN_PERIOD = bytes((i * 31 + 7) % 251 for i in range(251))
+
+
 def pattern_bytes(size):
-    """Deterministic bytes that tests can recompute: byte i is i * 31 + 7 modulo 251."""
-    return bytes((i * 31 + 7) % 251 for i in range(size))
+    """Deterministic bytes that tests can recompute: byte i is i * 31 + 7 modulo 251. Repeats
+    every 251 bytes, which makes a download of tens of megabytes quick to build."""
+    return (PATTERN_PERIOD * (size // 251 + 1))[:size]
 
 
 class Service:
-    """State of one stand-in: the log of raw requests and the scripted answers per route."""
+    """State of one stand-in: the log of raw requests, the scripted answers per route, the
+    number of TLS handshakes and how connections are kept between requests."""
 
     def __init__(self, name):
         self.name = name
@@ -65,18 +71,46 @@ class Service:
         self.log = []
         self.scripts = {}
         self.stopping = threading.Event()
+        self.reset_connections()
+
+    def reset_connections(self):
+        with self.lock:
+            self.handshakes = 0
+            # False: every answer says "Connection: close" and the connection ends after it.
+            self.keep_alive = True
+            # Seconds a kept connection may wait for its next request before the server closes
+            # it without a word, as servers do; None waits for good.
+            self.idle_timeout = None
 
     def reset(self):
         with self.lock:
             self.log.clear()
             self.scripts.clear()
+        self.reset_connections()
         self.on_reset()
 
     def on_reset(self):
         pass
 
     def configure(self, settings):
-        pass
+        """Settings every service takes: "keep_alive" (bool) and "idle_timeout" (seconds)."""
+        with self.lock:
+            if "keep_alive" in settings:
+                self.keep_alive = bool(settings["keep_alive"])
+            if "idle_timeout" in settings:
+                self.idle_timeout = settings["idle_timeout"]
+
+    def count_handshake(self):
+        with self.lock:
+            self.handshakes += 1
+
+    def handshake_count(self):
+        with self.lock:
+            return self.handshakes
+
+    def connection_settings(self):
+        with self.lock:
+            return self.keep_alive, self.idle_timeout
 
     def script(self, route, answers):
         with self.lock:
@@ -119,6 +153,14 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def setup(self):
+        super().setup()
+        service = self.server.service
+        if isinstance(self.connection, ssl.SSLSocket):
+            # Made here rather than on the first read, so that each completed one is counted.
+            self.connection.do_handshake()
+            service.count_handshake()
+
     def handle_one(self):
         body = b""
         length = self.headers.get("Content-Length")
@@ -136,6 +178,10 @@ class Handler(BaseHTTPRequestHandler):
             "body": body.decode("latin-1"),
         })
         self.send_answer(service.answer(self))
+        _, idle_timeout = service.connection_settings()
+        if idle_timeout is not None:
+            # Bounds the wait for the next request on this connection.
+            self.connection.settimeout(idle_timeout)
 
     do_GET = handle_one
     do_POST = handle_one
@@ -157,6 +203,9 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", answer.content_type)
         for key, value in answer.headers.items():
             self.send_header(key, value)
+        keep_alive, _ = self.server.service.connection_settings()
+        if not keep_alive:
+            self.send_header("Connection", "close")  # also ends the connection after this answer
         body = answer.body
         if answer.fault == "cut":
             self.send_header("Content-Length", str(len(body) + 1000))

@@ -2,9 +2,11 @@
 
   POST /reset                         forget logs, scripts and settings of every service
   POST /script/<service>/<route>      queue answers (a JSON list of answer specs) for a route
-  POST /configure/<service>           service settings (a JSON object)
+  POST /configure/<service>           service settings (a JSON object); every service takes
+                                      "keep_alive" and "idle_timeout" (see base.Service)
   POST /file/<name>                   serve a download (an answer spec) under /files/<name>
   GET  /log/<service>                 the raw requests received so far, as a JSON list
+  GET  /handshakes/<service>          the number of TLS handshakes completed since the last reset
 
 Routes: "token" and the endpoint names for the OCR service; "<class>.<type>" and
 "files/<name>" for the web service."""
@@ -33,6 +35,8 @@ class ControlHandler(BaseHTTPRequestHandler):
         services = self.server.services
         if len(parts) == 2 and parts[0] == "log" and parts[1] in services:
             self.reply(200, services[parts[1]].log_entries())
+        elif len(parts) == 2 and parts[0] == "handshakes" and parts[1] in services:
+            self.reply(200, services[parts[1]].handshake_count())
         else:
             self.reply(404, {"error": "unknown control path"})
 

@@ -79,6 +79,7 @@ class OcrService(Service):
             self.counter = itertools.count(1)
 
     def configure(self, settings):
+        super().configure(settings)
         with self.lock:
             if "credentials" in settings:
                 self.credentials = {tuple(pair) for pair in settings["credentials"]}

@@ -92,4 +92,10 @@ Json::Value Log(const std::string& service) {
     return log.isArray() ? log : Json::Value(Json::arrayValue);
 }
 
+int Handshakes(const std::string& service) {
+    Reply reply = Fetch(ControlUrl("/handshakes/" + service));
+    Json::Value count = reply.curlCode == CURLE_OK && reply.status == 200 ? ParseJson(reply.body) : Json::Value();
+    return count.isInt() ? count.asInt() : -1;
+}
+
 }  // namespace standin

@@ -17,10 +17,14 @@ std::string WebHost();       // "localhost:PORT"
 bool Reset();
 // answers: one answer spec or an array of them, e.g. {"json": {...}} or {"fault": "reset"}.
 bool Script(const std::string& service, const std::string& route, const Json::Value& answers);
+// Besides a service's own settings: "keep_alive" (false: every answer closes its connection)
+// and "idle_timeout" (seconds after which an idle kept connection is closed without a word).
 bool Configure(const std::string& service, const Json::Value& settings);
 bool PutFile(const std::string& name, const Json::Value& answer);
 // The requests the service received, oldest first: method, target, path, query, headers, body.
 Json::Value Log(const std::string& service);
+// The TLS handshakes the service completed since the last Reset; -1 when it could not be asked.
+int Handshakes(const std::string& service);
 // The value of a JSON text; null when it does not parse.
 Json::Value ParseJson(const std::string& text);
 // An answer that makes every request of a route fail in its transfer until the next Reset:
