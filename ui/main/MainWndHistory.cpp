@@ -131,8 +131,16 @@ void CMainWnd::ShowContrastWnd() {
         window.Create(m_hwnd, kContrastWindow.title, kContrastWindow.style, kContrastWindow.exStyle);
         window.ShowModal();
     }
-    CRecogCtrl::GetInstance()->WriteOutput();
+    std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
+    std::wstring output;
+    {
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        output = job->outputPath;
+    }
+    const bool written = job->WriteOutput();
     ShowResultPage();
+    // The corrected text stays on the result page, where it can still be copied.
+    if (!written && !output.empty()) ShowMessageBox(m_hwnd, UnsavedOutputText(output).c_str(), L"提示", kMessageBoxBoth);
 }
 
 void CMainWnd::OpenPath(const std::wstring& path, bool folder) {

@@ -26,6 +26,7 @@
 #include "TestEnv.h"
 #include "TextConvert.h"
 #include "UiTestKit.h"
+#include "UniqueHandle.h"
 #include "User.h"
 #include "WebMessages.h"
 #include "WindowCatalogue.h"
@@ -441,6 +442,39 @@ TEST_F(MainWindowTest, CorrectionIsWrittenToTheOutput) {
     EXPECT_EQ(Text(L"recoEndTxt"), L"改正的文字\nline 2");
     EXPECT_EQ(ReadBytes(output), runtest::TxtBytes(L"改正的文字\nline 2"));
     EXPECT_EQ(History()->GetCount(), 1) << "the history keeps its one entry";
+}
+
+TEST_F(MainWindowTest, ACorrectionThatCannotBeWrittenIsTold) {
+    window->TakeFiles({runtest::Picture(L"held.png")});
+    window->StartRecognition();
+    ASSERT_TRUE(PumpUntil([&] { return SubMode() == 2; }, 60000));
+    std::wstring output;
+    {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        output = job->outputPath;
+    }
+    ASSERT_FALSE(output.empty());
+    // Another program holds the output open, sharing nothing, while the text is corrected.
+    UniqueHandle held(CreateFileW(output.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+    std::vector<std::wstring> boxes;
+    {
+        uitest::ModalScript script([&](WindowImplBase& shown) {
+            if (CControlUI* text = shown.GetPaintManager().FindControl(L"recoTxt")) {
+                text->SetText(L"改正的文字");
+                uitest::Click(shown.GetPaintManager().FindControl(L"closebtn"));
+            } else if (CControlUI* content = shown.GetPaintManager().FindControl(L"contentlbl")) {
+                boxes.push_back(content->GetText().GetData());
+                shown.Close(1);
+            }
+        });
+        uitest::Click(Control(L"contrasrBtn"));
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }, 10000));
+        uitest::Pump(200);
+    }
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"保存文件“" + output + L"”失败，请检查保存目录。识别结果可在本页复制。"});
+    EXPECT_EQ(Text(L"recoEndTxt"), L"改正的文字") << "the corrected text stays to be copied";
 }
 
 TEST_F(MainWindowTest, AnOutputThatCannotBeWrittenIsTold) {
