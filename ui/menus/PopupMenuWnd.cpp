@@ -12,6 +12,11 @@ LRESULT CPopupMenuWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // A click elsewhere takes the focus: the menu goes without a choice. After a button's
     // close the first code stays.
     if (msg == WM_KILLFOCUS) Close(kNoChoice);
+    // Escape puts a menu away without a choice, as it does any menu.
+    if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) {
+        Close(kNoChoice);
+        return 0;
+    }
     return CXMLWnd::HandleMessage(msg, wParam, lParam);
 }
 

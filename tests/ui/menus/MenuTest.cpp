@@ -133,4 +133,22 @@ TEST_F(Menus, LosingTheFocusClosesEitherMenuWithZero) {
     EXPECT_TRUE(focused) << "the tray menu takes the focus when it opens";
 }
 
+TEST_F(Menus, EscapeClosesEitherMenuWithZero) {
+    SetLoggedIn(true);
+    CMenuTipWnd userMenu({100, 100}, false);
+    CTrayMenuWnd trayMenu(600, 600);
+    ASSERT_NE(userMenu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
+    ASSERT_NE(trayMenu.Create(nullptr, nullptr, kTrayMenuWindow.style, kTrayMenuWindow.exStyle), nullptr);
+    for (CWindowWnd* menu : {static_cast<CWindowWnd*>(&userMenu), static_cast<CWindowWnd*>(&trayMenu)}) {
+        const UINT code = RunMenu(*menu, [&](WindowImplBase& window) {
+            SetForegroundWindow(window.GetHWND());
+            uitest::Pump(100);
+            uitest::PressKey(VK_ESCAPE);
+            // The first close gives the code: this one only ends a menu that Escape left open.
+            window.Close(1);
+        });
+        EXPECT_EQ(code, CPopupMenuWnd::kNoChoice);
+    }
+}
+
 }  // namespace
