@@ -255,7 +255,9 @@ TEST_F(RouterTest, AnActionQueuesTheNextRequestFromItsCompletion) {
         EXPECT_EQ(completions[i].number, i + 1);
         EXPECT_EQ(completions[i].code, CURLE_OK);
     }
-    EXPECT_EQ(standin::Log("web").size(), 3u);
+    // Counted by path: a transfer that the previous test aborted may have been sent all the same
+    // and reach the log only after this test's reset.
+    EXPECT_EQ(standin::Requests("web", "/index.php"), 3u);
 }
 
 TEST_F(RouterTest, RequestsFromTwoThreadsEachCompleteOnceWithTheirOwnRecord) {
@@ -284,7 +286,7 @@ TEST_F(RouterTest, RequestsFromTwoThreadsEachCompleteOnceWithTheirOwnRecord) {
     }
     EXPECT_EQ(numbers.size(), 2u * perThread);
     EXPECT_EQ(ids.size(), 2u * perThread);
-    EXPECT_EQ(standin::Log("web").size(), 2u * perThread);
+    EXPECT_EQ(standin::Requests("web", "/index.php"), 2u * perThread);
 }
 
 }  // namespace

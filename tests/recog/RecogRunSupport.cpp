@@ -131,13 +131,7 @@ std::vector<std::pair<std::string, std::string>> ConvertStatistics(std::size_t e
     return found;
 }
 
-std::size_t OcrRequests(const std::string& endpoint) {
-    std::size_t count = 0;
-    for (const Json::Value& entry : standin::Log("ocr")) {
-        if (entry["path"].asString() == "/rest/2.0/ocr/v1/" + endpoint) ++count;
-    }
-    return count;
-}
+std::size_t OcrRequests(const std::string& endpoint) { return standin::Requests("ocr", "/rest/2.0/ocr/v1/" + endpoint); }
 
 std::size_t WebRequests(const std::string& type) { return WebQueries(type).size(); }
 
