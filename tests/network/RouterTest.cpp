@@ -61,6 +61,9 @@ int ClosedPort() {
 class RouterTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(standin::Reset()); }
+    // The worker stops before main returns: the process's end must not kill it inside a lock
+    // that the unloading of the modules then waits for.
+    static void TearDownTestSuite() { EXPECT_TRUE(Http::Router::Shutdown(5000)); }
 
     // Actions outlive the test: a request that a failed test left running may still call back.
     static RecordingAction& NewAction() { return *new RecordingAction; }
