@@ -1,6 +1,5 @@
 #include "ProgramSession.h"
 
-#include <Http/Router.h>
 #include <UIlib.h>
 #include <curl/curl.h>
 
@@ -9,14 +8,6 @@
 #include "SkinResources.h"
 #include "TempFiles.h"
 #include "User.h"
-
-namespace {
-
-// How long the end waits for a recognition run: the OCR request or the output that it is in
-// the middle of.
-constexpr unsigned kRecognitionStopWaitMs = 15000;
-
-}  // namespace
 
 ProgramSession::ProgramSession(HINSTANCE instance) {
     CoInitialize(nullptr);
@@ -30,13 +21,11 @@ ProgramSession::ProgramSession(HINSTANCE instance) {
 }
 
 ProgramSession::~ProgramSession() {
-    std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
-    const bool recognitionStopped = job->StopRun(kRecognitionStopWaitMs);
-    const bool networkStopped = Http::Router::Shutdown(kNetworkStopWaitMs);
+    const bool stopped = StopWorkers();
     // The pictures may show ID or bank cards: they go in either case.
-    job->DeleteRunPictures();
+    CRecogCtrl::GetInstance()->DeleteRunPictures();
     DeleteTempFilesOf(GetCurrentProcessId());
-    EndProcessUnlessStopped(recognitionStopped && networkStopped);
+    EndProcessUnlessStopped(stopped);
     curl_global_cleanup();
     CoUninitialize();
 }

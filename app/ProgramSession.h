@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "GdiplusHandles.h"
+#include "WorkerStop.h"
 
 class ProgramSession {
 public:
@@ -22,9 +23,6 @@ public:
 private:
     GdiplusSession gdiplus_;
 };
-
-// How long the end waits for NetWork's worker to stop before libcurl is cleaned up.
-constexpr unsigned kNetworkStopWaitMs = 5000;
 
 // When stopped is false (a worker still runs), ends the process at once with code 0: libcurl,
 // COM, GDI+ and the process-wide objects that the worker uses must not be torn down under it.

@@ -37,7 +37,10 @@ int CRunSoftwareUtil::Run(const std::wstring& program, const std::wstring& param
     PROCESS_INFORMATION started = {};
     // Nothing is redirected, so the program inherits no handles (sockets and files of this
     // process stay ours).
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+    // Started suspended and put in the job before it runs: otherwise this process could end in
+    // between, and the program (and whatever it starts) would outlive it.
+    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                        &started)) {
         DWORD error = GetLastError();
         std::printf("CreateProcess error: %d\r\n", static_cast<int>(error));
         return static_cast<int>(error);
@@ -45,6 +48,7 @@ int CRunSoftwareUtil::Run(const std::wstring& program, const std::wstring& param
     UniqueHandle process(started.hProcess);
     UniqueHandle thread(started.hThread);
     if (jobHandle) AssignProcessToJobObject(jobHandle.get(), process.get());
+    ResumeThread(thread.get());
 
     DWORD waited;
     do {

@@ -59,8 +59,10 @@ TEST(ProcessRunner, ProgramsEndWithTheProcessThatStartedThem) {
     UniqueHandle parent(started.hProcess);
     UniqueHandle parentThread(started.hThread);
 
+    // Two program starts under Wine: seconds on a loaded machine.
     DWORD childId = 0;
-    for (int attempt = 0; attempt < 200 && childId == 0; ++attempt) {
+    const ULONGLONG end = GetTickCount64() + 60000;
+    while (childId == 0 && GetTickCount64() < end) {
         Sleep(50);
         std::ifstream(pidFile.c_str()) >> childId;
     }
@@ -70,7 +72,7 @@ TEST(ProcessRunner, ProgramsEndWithTheProcessThatStartedThem) {
     EXPECT_EQ(WaitForSingleObject(child.get(), 200), static_cast<DWORD>(WAIT_TIMEOUT));
 
     ASSERT_TRUE(TerminateProcess(parent.get(), 7));
-    EXPECT_EQ(WaitForSingleObject(child.get(), 10000), WAIT_OBJECT_0) << "the child outlived its starter";
+    EXPECT_EQ(WaitForSingleObject(child.get(), 30000), WAIT_OBJECT_0) << "the child outlived its starter";
 }
 
 }  // namespace

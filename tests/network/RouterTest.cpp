@@ -61,6 +61,9 @@ int ClosedPort() {
 class RouterTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(standin::Reset()); }
+    // The worker stops before main returns: the process's end must not kill it inside a lock
+    // that the unloading of the modules then waits for.
+    static void TearDownTestSuite() { EXPECT_TRUE(Http::Router::Shutdown(5000)); }
 
     // Actions outlive the test: a request that a failed test left running may still call back.
     static RecordingAction& NewAction() { return *new RecordingAction; }
@@ -255,7 +258,9 @@ TEST_F(RouterTest, AnActionQueuesTheNextRequestFromItsCompletion) {
         EXPECT_EQ(completions[i].number, i + 1);
         EXPECT_EQ(completions[i].code, CURLE_OK);
     }
-    EXPECT_EQ(standin::Log("web").size(), 3u);
+    // Counted by path: a transfer that the previous test aborted may have been sent all the same
+    // and reach the log only after this test's reset.
+    EXPECT_EQ(standin::Requests("web", "/index.php"), 3u);
 }
 
 TEST_F(RouterTest, RequestsFromTwoThreadsEachCompleteOnceWithTheirOwnRecord) {
@@ -284,7 +289,7 @@ TEST_F(RouterTest, RequestsFromTwoThreadsEachCompleteOnceWithTheirOwnRecord) {
     }
     EXPECT_EQ(numbers.size(), 2u * perThread);
     EXPECT_EQ(ids.size(), 2u * perThread);
-    EXPECT_EQ(standin::Log("web").size(), 2u * perThread);
+    EXPECT_EQ(standin::Requests("web", "/index.php"), 2u * perThread);
 }
 
 }  // namespace

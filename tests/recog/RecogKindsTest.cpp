@@ -22,15 +22,18 @@ class RecogKinds : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         pdftest::StartGdiPlus();
-        User::GetInstance()->SetUid("U8");
         auto job = CRecogCtrl::GetInstance();
         job->SetSaveDir(false, testenv::WorkDir() + L"\\kinds");
         job->SetOutType(0);
     }
-    void SetUp() override { ASSERT_TRUE(ResetWithCredentials()); }
+    void SetUp() override {
+        ASSERT_TRUE(ResetWithCredentials());
+        uid = UseTestUid("U8");
+    }
 
     std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
     JobRunner runner;
+    std::string uid;
 };
 
 Json::Value IdCardAnswer(const char* status) {
@@ -101,7 +104,7 @@ TEST_F(RecogKinds, IdCardGivesTwoCodesOneTextAndAStatisticForTheBackSide) {
         EXPECT_EQ(job->tempDir, pictureRunFolder);
         EXPECT_TRUE(std::regex_match(FileName(job->outputPath), std::wregex(L"身份证识别\\d{4}年.*\\.txt")));
         EXPECT_EQ(ConvertStatistics(c.statistic ? 1 : 0),
-                  (c.statistic ? Statistics{{"IdCardOcr", "U8"}} : Statistics{}));
+                  (c.statistic ? Statistics{{"IdCardOcr", uid}} : Statistics{}));
         EXPECT_EQ(OcrRequests("idcard"), 2u);
     }
     EXPECT_TRUE(Exists(pictureRunFolder)) << "an ID-card run keeps the last run folder";
@@ -143,7 +146,7 @@ TEST_F(RecogKinds, EachKindUsesItsRecognitionAndStatisticName) {
         EXPECT_TRUE(std::regex_match(FileName(job->outputPath), std::wregex(c.outputName)))
             << WideToUtf8(job->outputPath);
         EXPECT_EQ(FileBytes(job->outputPath), TxtBytes(job->texts[0]));
-        EXPECT_EQ(ConvertStatistics(1), (Statistics{{c.statistic, "U8"}}));
+        EXPECT_EQ(ConvertStatistics(1), (Statistics{{c.statistic, uid}}));
     }
 }
 
@@ -178,7 +181,7 @@ TEST_F(RecogKinds, PictureToDocumentWritesADocxThroughTheConverter) {
     std::string error;
     ASSERT_TRUE(docread::ReadDocxParagraphs(job->outputPath, paragraphs, error)) << error;
     EXPECT_EQ(paragraphs, docread::ParagraphsOf(L"第一页\n第二页\n"));
-    EXPECT_EQ(ConvertStatistics(2), Statistics(2, {"", "U8"}));
+    EXPECT_EQ(ConvertStatistics(2), Statistics(2, {"", uid}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "TestEnv.h"
 #include "TestPictures.h"
 #include "TextFile.h"
+#include "User.h"
 
 namespace runtest {
 
@@ -122,22 +123,28 @@ Json::Value OneLineAnswer(const std::string& line, double delaySeconds) {
     return answer;
 }
 
-std::vector<std::pair<std::string, std::string>> ConvertStatistics(std::size_t expected) {
-    const ULONGLONG end = GetTickCount64() + 10000;
-    while (WebQueries("ConvertStatistics").size() < expected && GetTickCount64() < end) Sleep(20);
-    Sleep(300);
-    std::vector<std::pair<std::string, std::string>> found;
-    for (auto& pairs : WebQueries("ConvertStatistics")) found.emplace_back(pairs["cnv_type"], pairs["user_id"]);
-    return found;
+std::string UseTestUid(const std::string& prefix) {
+    const std::string uid = prefix + "-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    User::GetInstance()->SetUid(uid);
+    return uid;
 }
 
-std::size_t OcrRequests(const std::string& endpoint) {
-    std::size_t count = 0;
-    for (const Json::Value& entry : standin::Log("ocr")) {
-        if (entry["path"].asString() == "/rest/2.0/ocr/v1/" + endpoint) ++count;
-    }
-    return count;
+std::vector<std::pair<std::string, std::string>> ConvertStatistics(std::size_t expected) {
+    const std::string uid = User::GetInstance()->GetUid();
+    const auto found = [&uid] {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (auto& query : WebQueries("ConvertStatistics")) {
+            if (query["user_id"] == uid) pairs.emplace_back(query["cnv_type"], query["user_id"]);
+        }
+        return pairs;
+    };
+    const ULONGLONG end = GetTickCount64() + 10000;
+    while (found().size() < expected && GetTickCount64() < end) Sleep(20);
+    Sleep(300);
+    return found();
 }
+
+std::size_t OcrRequests(const std::string& endpoint) { return standin::Requests("ocr", "/rest/2.0/ocr/v1/" + endpoint); }
 
 std::size_t WebRequests(const std::string& type) { return WebQueries(type).size(); }
 

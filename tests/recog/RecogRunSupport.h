@@ -54,8 +54,13 @@ std::wstring Picture(const std::wstring& name);
 std::wstring DefaultText();
 Json::Value OneLineAnswer(const std::string& line, double delaySeconds = 0);
 
-// Conversion statistics that reached the web stand-in, as (cnv_type, user_id): waits until
-// at least expected have arrived (bounded), then a little longer for any extra.
+// Gives the user an id of the running test's own, "<prefix>-<test name>", and returns it. A
+// conversion statistic that an earlier test's run queued may reach the stand-in only after this
+// test's reset: ConvertStatistics tells it apart by its user id.
+std::string UseTestUid(const std::string& prefix);
+// Conversion statistics of the present user id that reached the web stand-in, as (cnv_type,
+// user_id): waits until at least expected have arrived (bounded), then a little longer for any
+// extra.
 std::vector<std::pair<std::string, std::string>> ConvertStatistics(std::size_t expected);
 // How many requests of a route (one of the OCR service's endpoints) the OCR stand-in received.
 std::size_t OcrRequests(const std::string& endpoint);

@@ -20,12 +20,14 @@ class RecogRun : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         pdftest::StartGdiPlus();
-        User::GetInstance()->SetUid("U7");
         auto job = CRecogCtrl::GetInstance();
         job->SetSaveDir(false, SaveDir());
         job->SetOutType(0);
     }
-    void SetUp() override { ASSERT_TRUE(ResetWithCredentials()); }
+    void SetUp() override {
+        ASSERT_TRUE(ResetWithCredentials());
+        uid = UseTestUid("U7");
+    }
 
     static std::wstring SaveDir() { return testenv::WorkDir() + L"\\out"; }
     static std::wstring OutputName() { return FileName(CRecogCtrl::GetInstance()->outputPath); }
@@ -42,6 +44,7 @@ protected:
 
     std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
     JobRunner runner;
+    std::string uid;
 };
 
 TEST_F(RecogRun, PicturesAndAPdfGiveOneResultPerPictureAndPage) {
@@ -68,7 +71,7 @@ TEST_F(RecogRun, PicturesAndAPdfGiveOneResultPerPictureAndPage) {
         << WideToUtf8(OutputName());
     EXPECT_EQ(FileBytes(job->outputPath), TxtBytes(Joined(job->texts)));
 
-    EXPECT_EQ(ConvertStatistics(5), Statistics(5, {"ImageOcr", "U7"}));
+    EXPECT_EQ(ConvertStatistics(5), Statistics(5, {"ImageOcr", uid}));
     EXPECT_EQ(OcrRequests("general_basic"), 5u);
 }
 
@@ -104,7 +107,7 @@ TEST_F(RecogRun, PdfsAndPagesThatFailAreRecordedLikeFailedPictures) {
     // A PDF run has no label: the dated name begins with the year.
     EXPECT_TRUE(std::regex_match(OutputName(), std::wregex(L"\\d{4}年.*\\.txt"))) << WideToUtf8(OutputName());
     EXPECT_EQ(FileBytes(job->outputPath), TxtBytes(L"A\nP1\n"));
-    EXPECT_EQ(ConvertStatistics(2), Statistics(2, {"", "U7"}));
+    EXPECT_EQ(ConvertStatistics(2), Statistics(2, {"", uid}));
     EXPECT_EQ(OcrRequests("general_basic"), 2u);
 }
 
@@ -142,7 +145,7 @@ TEST_F(RecogRun, RateLimitedRecognitionsAreTriedThreeTimesASecondApart) {
     EXPECT_EQ(job->texts, (std::vector<std::wstring>{L"", DefaultText()}));
     EXPECT_EQ(OcrRequests("general_basic"), 5u);
     EXPECT_GE(run.milliseconds, 2900u) << "three waits of a second";
-    EXPECT_EQ(ConvertStatistics(1), Statistics(1, {"ImageOcr", "U7"}));
+    EXPECT_EQ(ConvertStatistics(1), Statistics(1, {"ImageOcr", uid}));
 }
 
 TEST_F(RecogRun, OneRunAtATime) {

@@ -86,6 +86,14 @@ Json::Value FailedTransfer(const std::string& fault) {
     return answers;
 }
 
+std::size_t Requests(const std::string& service, const std::string& path) {
+    std::size_t count = 0;
+    for (const Json::Value& entry : Log(service)) {
+        if (entry["path"].asString() == path) ++count;
+    }
+    return count;
+}
+
 Json::Value Log(const std::string& service) {
     Reply reply = Fetch(ControlUrl("/log/" + service));
     Json::Value log = reply.curlCode == CURLE_OK ? ParseJson(reply.body) : Json::Value();

@@ -3,6 +3,7 @@
 // download, and the log of the raw requests they received.
 #include <json/json.h>
 
+#include <cstddef>
 #include <string>
 
 namespace standin {
@@ -27,6 +28,8 @@ Json::Value Log(const std::string& service);
 int Handshakes(const std::string& service);
 // The value of a JSON text; null when it does not parse.
 Json::Value ParseJson(const std::string& text);
+// How many requests of one path (without the query) the service received.
+std::size_t Requests(const std::string& service, const std::string& path);
 // An answer that makes every request of a route fail in its transfer until the next Reset:
 // fault "reset", "hang" (silent for a second, then closed) or "cut". Every request, since libcurl
 // asks once more on a fresh connection when a reused one ends without a reply, and a request

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -114,12 +115,13 @@ TEST_F(ProgramTest, NormalStartSingleInstanceAndExit) {
     ASSERT_TRUE(first.process);
     HWND window = WaitForMainWindow(30000);
     ASSERT_NE(window, nullptr);
-    // The configuration and the start statistic go out first, then the main window's update check.
+    // The configuration, the start statistic and the main window's update check. NetWork runs
+    // queued requests side by side, so the order in which they reach the stand-in is not theirs.
     ASSERT_TRUE(WaitForRequests(3, 10000));
     const auto requests = WebRequests();
-    EXPECT_EQ(requests[0].first, "GetConfig");
-    EXPECT_EQ(requests[1].first, "OpenStatistics");
-    EXPECT_EQ(requests[2].first, "Upgrade");
+    std::vector<std::string> types = {requests[0].first, requests[1].first, requests[2].first};
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<std::string>{"GetConfig", "OpenStatistics", "Upgrade"}));
     uitest::Pump(300);
     EXPECT_TRUE(uitest::SaveScreenshot(window, L"program_started"));
 
