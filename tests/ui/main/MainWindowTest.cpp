@@ -114,6 +114,18 @@ protected:
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
         return job->subMode;
     }
+    std::wstring OutputPath() {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        return job->outputPath;
+    }
+    // Recognises one picture up to the result page; its output file.
+    std::wstring RecogniseToResult(const wchar_t* picture) {
+        window->TakeFiles({runtest::Picture(picture)});
+        window->StartRecognition();
+        EXPECT_TRUE(PumpUntil([&] { return SubMode() == 2; }, 60000));
+        return OutputPath();
+    }
     std::vector<std::wstring> Files() {
         auto job = CRecogCtrl::GetInstance();
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
@@ -417,15 +429,7 @@ TEST_F(MainWindowTest, WholeRecognitionFromAddingToTheHistory) {
 }
 
 TEST_F(MainWindowTest, CorrectionIsWrittenToTheOutput) {
-    window->TakeFiles({runtest::Picture(L"fix.png")});
-    window->StartRecognition();
-    ASSERT_TRUE(PumpUntil([&] { return SubMode() == 2; }, 60000));
-    std::wstring output;
-    {
-        auto job = CRecogCtrl::GetInstance();
-        std::lock_guard<std::recursive_mutex> guard(job->mutex);
-        output = job->outputPath;
-    }
+    const std::wstring output = RecogniseToResult(L"fix.png");
     ASSERT_FALSE(output.empty());
     // The comparison window: the text is corrected and the window closed with its close button.
     int shown = 0;
@@ -445,15 +449,7 @@ TEST_F(MainWindowTest, CorrectionIsWrittenToTheOutput) {
 }
 
 TEST_F(MainWindowTest, ACorrectionThatCannotBeWrittenIsTold) {
-    window->TakeFiles({runtest::Picture(L"held.png")});
-    window->StartRecognition();
-    ASSERT_TRUE(PumpUntil([&] { return SubMode() == 2; }, 60000));
-    std::wstring output;
-    {
-        auto job = CRecogCtrl::GetInstance();
-        std::lock_guard<std::recursive_mutex> guard(job->mutex);
-        output = job->outputPath;
-    }
+    const std::wstring output = RecogniseToResult(L"held.png");
     ASSERT_FALSE(output.empty());
     // Another program holds the output open, sharing nothing, while the text is corrected.
     UniqueHandle held(CreateFileW(output.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
