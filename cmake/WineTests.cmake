@@ -2,7 +2,8 @@
 #                   [TIMEOUT s] [LABELS ...])
 # Builds a GoogleTest program and registers it with CTest, run by the Wine launcher in a
 # prefix of its own. STANDINS starts the local OCR and web-service stand-ins for it, DISPLAY
-# gives it an Xvfb display and the program's manifest. A 32-bit build's tests run under the 32-bit loader in a 32-bit prefix.
+# gives it an Xvfb display and the program's manifest. A 32-bit build's tests run under the
+# 32-bit loader in a 32-bit prefix.
 set(KORVELL_WINE_RUNNER ${CMAKE_SOURCE_DIR}/tests/harness/run_wine.py)
 set(KORVELL_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
 set(KORVELL_WINE_WORK ${CMAKE_BINARY_DIR}/wine-runs)
