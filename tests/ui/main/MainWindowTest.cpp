@@ -908,6 +908,25 @@ TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {
     EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
 }
 
+// A user whose temporary folder holds letters that code page 936 has not gets the avatar too.
+TEST_F(MainWindowTest, TheAvatarArrivesWhateverTheTemporaryFolderIsCalled) {
+    auto user = User::GetInstance();
+    Json::Value info;
+    info["uid"] = "U1";
+    info["username"] = "张三";
+    info["open_key"] = "OK1";
+    info["phone"] = "13800000000";
+    user->SetUserInfo(info);
+    ASSERT_FALSE(user->IsNotLogged());
+    const std::wstring avatar = user->GetFolder() + L"\\nickphoto.png";
+    DeleteFileW(avatar.c_str());
+    window->UpdateLoginUi(false);
+    const testenv::ForeignTempFolder temp;
+    HttpAction::GetInstance().RequestUserInfo(window->GetHWND(), "U1", true);
+    EXPECT_TRUE(PumpUntil([&] { return std::wstring(Control(L"loginBtn")->GetBkImage().GetData()) == avatar; }, 10000));
+    EXPECT_NE(GetFileAttributesW(avatar.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(MainWindowTest, AccountButtonsOpenTheLoginOrTheUserMenu) {
     auto user = User::GetInstance();
     user->Logout();
