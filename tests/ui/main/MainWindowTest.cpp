@@ -870,15 +870,20 @@ TEST_F(MainWindowTest, AnAvatarWhosePathHoldsQuotesIsShown) {
     EXPECT_GT(shown, 0);
 }
 
-TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {
-    // A logged-in user: the information answer brings the photo, which becomes the round avatar.
-    auto user = User::GetInstance();
+// The stand-in's user "U1" (张三), logged in.
+void LogInTheStandinUser() {
     Json::Value info;
     info["uid"] = "U1";
     info["username"] = "张三";
     info["open_key"] = "OK1";
     info["phone"] = "13800000000";
-    user->SetUserInfo(info);
+    User::GetInstance()->SetUserInfo(info);
+}
+
+TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {
+    // A logged-in user: the information answer brings the photo, which becomes the round avatar.
+    auto user = User::GetInstance();
+    LogInTheStandinUser();
     ASSERT_FALSE(user->IsNotLogged());
     // The photo: a picture of printed lines, wider than high.
     const std::string photo = ReadBytes(runtest::Picture(L"photo.png"));
@@ -911,12 +916,7 @@ TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {
 // A user whose temporary folder holds letters that code page 936 has not gets the avatar too.
 TEST_F(MainWindowTest, TheAvatarArrivesWhateverTheTemporaryFolderIsCalled) {
     auto user = User::GetInstance();
-    Json::Value info;
-    info["uid"] = "U1";
-    info["username"] = "张三";
-    info["open_key"] = "OK1";
-    info["phone"] = "13800000000";
-    user->SetUserInfo(info);
+    LogInTheStandinUser();
     ASSERT_FALSE(user->IsNotLogged());
     const std::wstring avatar = user->GetFolder() + L"\\nickphoto.png";
     DeleteFileW(avatar.c_str());
