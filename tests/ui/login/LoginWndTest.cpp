@@ -366,6 +366,7 @@ TEST_F(LoginWindow, AFailedTransferGivesTheButtonsBackWithTheNetworkError) {
         Click(L"getVerifyBtn");
         EXPECT_TRUE(PumpUntil([this] { return Control(L"getVerifyBtn")->IsEnabled(); })) << fault;
         EXPECT_EQ(Text(L"smsloginpromptlbl"), L"本地网络错误") << fault;
+        if (std::string(fault) == "silent") uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_silentService");
 
         Control(L"smsloginpromptlbl")->SetText(L"");
         Click(L"msgLoginBtn");
@@ -391,6 +392,7 @@ TEST_F(LoginWindow, TheQrCodeShowsWhateverTheTemporaryFolderIsCalled) {
     const std::wstring picture = Control(L"QRCodeCont")->GetBkImage().Str();
     EXPECT_EQ(picture.rfind(temp.Path(), 0), 0u);
     EXPECT_NE(dialog.GetPaintManager().GetImage(picture.c_str()), nullptr);
+    Click(L"QRCodeOpt");
     uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_qrForeignTemp");
 }
 
