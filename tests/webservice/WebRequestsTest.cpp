@@ -126,7 +126,7 @@ TEST_F(WebRequests, DownloadAddressIsSentUnchanged) {
     EXPECT_EQ("/files/q.bin?a=1&version=x", log[static_cast<Json::ArrayIndex>(before)]["target"].asString());
     PostedMessage done;
     ASSERT_TRUE(window_.WaitFor(WM_DOWNLOAD_DONE, 10000, done));
-    delete reinterpret_cast<std::string*>(done.wParam);
+    delete reinterpret_cast<std::wstring*>(done.wParam);
 }
 
 TEST(RequestBuilding, RequestPairsNeverReplaceCommonOnes) {
