@@ -41,8 +41,15 @@ void CRecogCtrl::Clear() {
     backImage.clear();
     texts.clear();
     codes.clear();
+    ForgetOutput();
+}
+
+void CRecogCtrl::ForgetOutput() {
+    Lock lock(mutex);
+    outputTarget.clear();
     outputPath.clear();
     unsavedPath.clear();
+    unsavedCause = OutputFailure::kNone;
 }
 
 void CRecogCtrl::AddFiles(const std::vector<std::wstring>& paths) {
@@ -79,8 +86,7 @@ void CRecogCtrl::SetIdCardImage(const std::wstring& path, bool back) {
     items.clear();
     texts.clear();
     codes.clear();
-    outputPath.clear();
-    unsavedPath.clear();
+    ForgetOutput();
     (back ? backImage : frontImage) = path;
 }
 

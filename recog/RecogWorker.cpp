@@ -58,6 +58,8 @@ bool CRecogCtrl::Start(HWND window) {
         Lock lock(mutex);
         texts.clear();
         codes.clear();
+        // A run that is stopped writes no output: the texts it leaves are not the last output's.
+        ForgetOutput();
         notifyWnd = window;
     }
     try {

@@ -172,12 +172,14 @@ void CMainWnd::OnRecogProgress(LPARAM lParam) {
 void CMainWnd::OnRecogDone(int kind) {
     std::wstring outputPath;
     std::wstring unsavedPath;
+    OutputFailure unsavedCause;
     std::vector<int> codes;
     {
         auto job = CRecogCtrl::GetInstance();
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
         outputPath = job->outputPath;
         unsavedPath = job->unsavedPath;
+        unsavedCause = job->unsavedCause;
         codes = job->codes;
     }
     AddHistoryItem(outputPath, true);
@@ -188,7 +190,9 @@ void CMainWnd::OnRecogDone(int kind) {
         ReportFailedFiles();
     }
     // The texts stay on the result page, where they can still be copied.
-    if (!unsavedPath.empty()) ShowMessageBox(m_hwnd, UnsavedOutputText(unsavedPath).c_str(), L"提示", kMessageBoxBoth);
+    if (!unsavedPath.empty()) {
+        ShowMessageBox(m_hwnd, UnsavedOutputText(unsavedPath, unsavedCause).c_str(), L"提示", kMessageBoxBoth);
+    }
 }
 
 void CMainWnd::ReportIdCardFailure(int front, int back) {
