@@ -29,6 +29,11 @@ constexpr int kPdfPageFailed = 990003;
 constexpr int kPdfPageTimedOut = 990004;
 constexpr int kPdfPageFontMissing = 990005;
 
+// Results of the settings' changes (SetSaveDir, SetOutType).
+constexpr int kSettingSaved = 0;
+constexpr int kSaveFolderNotMade = 1;  // the folder cannot be made: nothing changed
+constexpr int kSettingNotStored = 2;   // config.ini cannot be written: the change lasts until the program ends
+
 // Why the last write of the output failed.
 enum class OutputFailure {
     kNone,
@@ -72,8 +77,10 @@ public:
 
     // Keeps the credentials from the web service's configuration and hands them to the OCR client.
     void SetOcrKeys(const std::string& newAppId, const std::string& newApiKey, const std::string& newSecretKey);
-    void SetSaveDir(bool useDefault, const std::wstring& folder);
-    void SetOutType(int type);
+    // Both store the change in config.ini too. SetSaveDir makes the folder (without its trailing
+    // backslash; the default one when useDefault) and changes nothing when that fails.
+    int SetSaveDir(bool useDefault, const std::wstring& folder);
+    int SetOutType(int type);
     void LoadConfig();
 
     // The recognition kind's label for dated output names; "" for kinds without one.

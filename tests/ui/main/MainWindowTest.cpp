@@ -491,6 +491,17 @@ TEST_F(MainWindowTest, ACorrectionThatCannotBeWrittenIsTold) {
     EXPECT_EQ(History()->GetCount(), 1) << "the history keeps its one entry";
 }
 
+TEST_F(MainWindowTest, ACorrectedPageDoesNotRunIntoTheNext) {
+    window->TakeFiles({runtest::Picture(L"p1.png"), runtest::Picture(L"p2.png")});
+    window->StartRecognition();
+    ASSERT_TRUE(PumpUntil([&] { return SubMode() == 2; }, 60000));
+    const std::wstring output = OutputPath();
+    // The first page's final line break is gone, as after typing on its empty last line.
+    EXPECT_EQ(Correct(L"第一页"), std::vector<std::wstring>{});
+    EXPECT_EQ(Text(L"recoEndTxt"), L"第一页\n" + runtest::DefaultText());
+    EXPECT_EQ(ReadBytes(output), runtest::TxtBytes(L"第一页\n" + runtest::DefaultText()));
+}
+
 TEST_F(MainWindowTest, AnOutputThatCouldNotBeMadeIsMadeByACorrection) {
     // A file stands where the save folder should be.
     const std::wstring folder = testenv::WorkDir() + L"\\late";
