@@ -114,12 +114,12 @@ void CRecogCtrl::Run() {
 
 void CRecogCtrl::RecognizeIdCard() {
     auto ocr = CBaiduOCR::GetInstance();
-    std::string front, back;
+    std::wstring front, back;
     int runKind;
     {
         Lock lock(mutex);
-        front = WideToAnsi(frontImage);
-        back = WideToAnsi(backImage);
+        front = frontImage;
+        back = backImage;
         runKind = kind;
     }
     // One record for both sides: the text lists the fields of both.

@@ -16,7 +16,6 @@
 #include "RecogCtrl.h"
 #include "RecogErrorTipWnd.h"
 #include "ScreenshotWnd.h"
-#include "TextConvert.h"
 #include "User.h"
 #include "WindowCatalogue.h"
 
@@ -84,7 +83,7 @@ void CMainWnd::OnDropFiles(HDROP drop) {
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
         const std::wstring path = DroppedPath(drop, i);
-        const bool usable = kind == 2 ? CheckPdfFile(WideToAnsi(path)) : IsPictureFile(path);
+        const bool usable = kind == 2 ? CheckPdfFile(path) : IsPictureFile(path);
         if (usable) accepted.push_back(path);
     }
     DragFinish(drop);
