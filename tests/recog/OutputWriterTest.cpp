@@ -123,6 +123,8 @@ TEST(ConverterCommand, LongTextsAreCutWhereTheyMayBe) {
         {"not inside a surrogate pair", L"ab\xD83D\xDE00", 5, {L"ab", L"\xD83D\xDE00"}},
         {"not inside a CR LF", L"ab\r\n", 5, {L"ab", L"\r\n"}},
         {"quotes count twice", L"\"\"\"\"", 6, {L"\"\"", L"\"\""}},
+        // Without the NUL the four backslashes before the quote are doubled together.
+        {"a NUL between backslashes", std::wstring(L"\\\\\0\\\\\"", 6), 11, {L"\\\\\\\\", L"\""}},
     };
     for (const Case& c : cases) {
         std::vector<std::wstring> pieces = SplitForCommandLine(c.text, c.limit);

@@ -4,10 +4,12 @@
 
 #include <regex>
 
+#include "FileSystem.h"
 #include "OcrApiClient.h"
 #include "PdfTestSupport.h"
 #include "RecogRunSupport.h"
 #include "StandinControl.h"
+#include "TempFiles.h"
 #include "TestEnv.h"
 #include "TestPictures.h"
 #include "TextConvert.h"
@@ -59,6 +61,9 @@ TEST_F(RecogRun, PicturesAndAPdfGiveOneResultPerPictureAndPage) {
 
     EXPECT_EQ(job->codes, std::vector<int>(5, 0));
     EXPECT_EQ(job->texts, std::vector<std::wstring>(5, DefaultText()));
+    // The run's page folder carries this process's id: another instance leaves it alone.
+    const std::wstring own = GetTempFolder() + kTempNamePrefix + std::to_wstring(GetCurrentProcessId()) + L"-";
+    EXPECT_EQ(job->tempDir.rfind(own, 0), 0u) << WideToUtf8(job->tempDir);
     const std::wstring pages = job->tempDir + L"\\three-pages\\";
     ExpectItems({{Picture(L"a.png"), 0, 1, 1},
                  {Picture(L"b.jpg"), 1, 1, 1},
