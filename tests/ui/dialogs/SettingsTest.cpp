@@ -167,13 +167,13 @@ TEST_F(Settings, CancelAndCloseStoreNothing_ACancelledPickerChangesNothing) {
 
 // Opens the dialog; the script chooses a custom folder (the picker gives picked), the DOCX type
 // and confirms, then cancels the dialog if it is still open. What the message boxes said, with
-// ShowModal's code.
+// ShowModal's code; the message box is saved as the screenshot.
 struct Confirmed {
     UINT code = 0;
     std::vector<std::wstring> boxes;
 };
 
-Confirmed ConfirmCustomFolder(const std::wstring& picked) {
+Confirmed ConfirmCustomFolder(const std::wstring& picked, const wchar_t* screenshot) {
     Confirmed result;
     CSetAttrWnd dialog([&](HWND) { return picked; });
     EXPECT_NE(dialog.Create(nullptr, kSettingsWindow.title, kSettingsWindow.style, kSettingsWindow.exStyle), nullptr);
@@ -182,7 +182,7 @@ Confirmed ConfirmCustomFolder(const std::wstring& picked) {
         CPaintManagerUI& manager = window.GetPaintManager();
         if (CControlUI* content = manager.FindControl(L"contentlbl")) {
             result.boxes.push_back(content->GetText().GetData());
-            EXPECT_TRUE(uitest::SaveScreenshot(window.GetHWND(), L"SetAttrWnd_not_saved"));
+            EXPECT_TRUE(uitest::SaveScreenshot(window.GetHWND(), screenshot));
             window.Close(1);
             return;
         }
@@ -203,7 +203,7 @@ TEST_F(Settings, AFolderThatCannotBeMadeIsTold) {
     ASSERT_TRUE(testfiles::WriteBytes(taken, ""));
     const std::string before = testfiles::ReadBytes(ConfigIniPath());
     const std::wstring below = taken + L"\\below";
-    const Confirmed confirmed = ConfirmCustomFolder(below);
+    const Confirmed confirmed = ConfirmCustomFolder(below, L"SetAttrWnd_folder_not_made");
     EXPECT_NE(confirmed.code, CSetAttrWnd::kStored);
     EXPECT_EQ(confirmed.boxes, std::vector<std::wstring>{L"创建文件夹“" + below + L"”失败，请选择其他保存目录。"});
     EXPECT_TRUE(job->isDefaultSaveDir);
@@ -219,7 +219,7 @@ TEST_F(Settings, SettingsThatCannotBeStoredAreTold) {
     ASSERT_TRUE(WriteConfigString(L"outType", L"1"));
     UniqueHandle held(CreateFileW(ConfigIniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);
-    const Confirmed confirmed = ConfirmCustomFolder(pickedFolder);
+    const Confirmed confirmed = ConfirmCustomFolder(pickedFolder, L"SetAttrWnd_not_stored");
     held.reset();
     EXPECT_EQ(confirmed.code, CSetAttrWnd::kStored);
     EXPECT_EQ(confirmed.boxes,

@@ -535,13 +535,18 @@ TEST_F(MainWindowTest, AMissingConverterIsToldAsNoDocument) {
     const std::wstring converter = GetProgramFolder() + L"Quillrun.exe";
     ASSERT_TRUE(MoveFileW(converter.c_str(), (converter + L".away").c_str()));
     window->TakeFiles({runtest::Picture(L"nodoc.png")});
-    MessageBoxes boxes;
+    std::vector<std::wstring> boxes;
+    uitest::ModalScript script([&](WindowImplBase& box) {
+        boxes.push_back(uitest::Find(box.GetPaintManager(), L"contentlbl")->GetText().GetData());
+        EXPECT_TRUE(uitest::SaveScreenshot(box.GetHWND(), L"main_no_document"));
+        box.Close(1);
+    });
     window->StartRecognition();
-    const bool told = PumpUntil([&] { return !boxes.texts.empty(); }, 60000);
+    const bool told = PumpUntil([&] { return !boxes.empty(); }, 60000);
     ASSERT_TRUE(MoveFileW((converter + L".away").c_str(), converter.c_str()));
     ASSERT_TRUE(told);
-    EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"生成文档“" + testenv::WorkDir() +
-                                                     L"\\nodoc.doc”失败。识别结果可在本页复制。"});
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"生成文档“" + testenv::WorkDir() +
+                                               L"\\nodoc.doc”失败。识别结果可在本页复制。"});
     EXPECT_EQ(History()->GetCount(), 0);
 }
 
