@@ -6,15 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "TextConvert.h"
 
-bool CheckPdfFile(const std::string& path) {
-    size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || lstrcmpiA(path.c_str() + dot, ".pdf") != 0) return false;
-    // Narrow paths are code page 936 whatever the system's code page is: open the wide form.
-    std::wstring widePath = AnsiToWide(path);
-    if (widePath.empty()) return false;
-    FILE* file = _wfopen(widePath.c_str(), L"rb");
+bool CheckPdfFile(const std::wstring& path) {
+    size_t dot = path.find_last_of(L'.');
+    if (dot == std::wstring::npos || lstrcmpiW(path.c_str() + dot, L".pdf") != 0) return false;
+    FILE* file = _wfopen(path.c_str(), L"rb");
     if (!file) return false;
     char header[5] = {};
     size_t got = fread(header, 1, 4, file);

@@ -3,9 +3,8 @@
 // message; they report by their result.
 #include <string>
 
-// True when the name ends in ".pdf" (any case) and the file begins with "%PDF". The path is
-// narrow text in code page 936.
-bool CheckPdfFile(const std::string& path);
+// True when the name ends in ".pdf" (any case) and the file begins with "%PDF".
+bool CheckPdfFile(const std::wstring& path);
 // The user's temporary folder with its trailing backslash; "" when the platform gives none.
 std::wstring GetTempFolder();
 // Creates the folder and its missing parents; true when it exists afterwards (a file of that

@@ -20,6 +20,9 @@ public:
     // program's exit code after a 0 result.
     int Run(const std::wstring& program, const std::wstring& parameters, DWORD* exitCode = nullptr);
 
+    // Whether a result of Run says that the program never started: nothing of it ran.
+    static bool NeverStarted(int result) { return result != 0 && result != static_cast<int>(WAIT_FAILED); }
+
     // "\"program\" parameters", or the parameters alone when program is empty.
     static std::wstring BuildCommandLine(const std::wstring& program, const std::wstring& parameters);
 

@@ -57,13 +57,14 @@ std::string WideToUtf8(const std::wstring& text) {
     return out;
 }
 
+// Without best fit, a character that the code page lacks uses the default character and so
+// fails the conversion, instead of passing as a look-alike ("\x0101" as "a", "\x00B2" as "2"):
+// a look-alike in a path names another file.
 std::string WideToAnsi(const std::wstring& text) {
     std::string out;
-    return FromWide(kNarrowCodePage, 0, text, out, true) ? out : std::string();
+    return FromWide(kNarrowCodePage, WC_NO_BEST_FIT_CHARS, text, out, true) ? out : std::string();
 }
 
-// Without best fit, a character that the code page lacks uses the default character and so
-// fails the conversion, instead of passing as a look-alike ("\x0101" as "a", "\x00B2" as "2").
 bool WideToSystemAnsi(const std::wstring& text, std::string& out) {
     return FromWide(CP_ACP, WC_NO_BEST_FIT_CHARS, text, out, true);
 }
@@ -83,7 +84,7 @@ std::string Utf8ToAnsi(const std::string& text) {
     std::wstring wide;
     ToWide(CP_UTF8, 0, text, wide);
     std::string out;
-    FromWide(kNarrowCodePage, 0, wide, out, false);
+    FromWide(kNarrowCodePage, WC_NO_BEST_FIT_CHARS, wide, out, false);
     return out;
 }
 

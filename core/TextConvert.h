@@ -6,14 +6,16 @@
 #include <string>
 
 std::string WideToUtf8(const std::wstring& text);
-// All or nothing: a text with any character outside code page 936 gives "".
+// All or nothing: a text with any character outside code page 936 gives "" (a best-fit
+// look-alike does not count).
 std::string WideToAnsi(const std::wstring& text);
 // The same in the system's ANSI code page; false when a character has no form there (a
 // best-fit look-alike does not count).
 bool WideToSystemAnsi(const std::wstring& text, std::string& out);
 // All or nothing: a text with any byte sequence that is not code page 936 gives "".
 std::wstring AnsiToWide(const std::string& text);
-// Code page 936 to UTF-8 and back; characters that cannot be carried become replacements.
+// Code page 936 to UTF-8 and back; characters that cannot be carried become replacements
+// ("?" in code page 936), never look-alikes.
 std::string AnsiToUtf8(const std::string& text);
 std::string Utf8ToAnsi(const std::string& text);
 

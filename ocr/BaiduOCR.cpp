@@ -45,7 +45,7 @@ std::shared_ptr<COcrApiClient> CBaiduOCR::Client() {
 }
 
 template <class Send, class Read>
-int CBaiduOCR::Recognize(const std::string& path, bool pictureCodes, Send send, Read read) {
+int CBaiduOCR::Recognize(const std::wstring& path, bool pictureCodes, Send send, Read read) {
     std::shared_ptr<COcrApiClient> current = Client();
     if (!current) return kNoClient;
     std::string bytes;
@@ -58,7 +58,7 @@ int CBaiduOCR::Recognize(const std::string& path, bool pictureCodes, Send send, 
     return 0;
 }
 
-int CBaiduOCR::RecognizeGeneral(const std::string& path, std::string& text) {
+int CBaiduOCR::RecognizeGeneral(const std::wstring& path, std::string& text) {
     return Recognize(
         path, true,
         [](COcrApiClient& api, const std::string& bytes) {
@@ -67,7 +67,7 @@ int CBaiduOCR::RecognizeGeneral(const std::string& path, std::string& text) {
         [&text](const Json::Value& answer) { ReadGeneralAnswer(answer, text); });
 }
 
-int CBaiduOCR::RecognizeIdCard(const std::string& path, bool back, IdCardResult& result) {
+int CBaiduOCR::RecognizeIdCard(const std::wstring& path, bool back, IdCardResult& result) {
     return Recognize(
         path, false,
         [back](COcrApiClient& api, const std::string& bytes) {
@@ -76,27 +76,27 @@ int CBaiduOCR::RecognizeIdCard(const std::string& path, bool back, IdCardResult&
         [back, &result](const Json::Value& answer) { ReadIdCardAnswer(answer, back, result); });
 }
 
-int CBaiduOCR::RecognizeBankCard(const std::string& path, BankCardResult& result) {
+int CBaiduOCR::RecognizeBankCard(const std::wstring& path, BankCardResult& result) {
     return Recognize(
         path, false, [](COcrApiClient& api, const std::string& bytes) { return api.BankCard(bytes, DetectDirection()); },
         [&result](const Json::Value& answer) { ReadBankCardAnswer(answer, result); });
 }
 
-int CBaiduOCR::RecognizeDrivingLicense(const std::string& path, LicenseResult& result) {
+int CBaiduOCR::RecognizeDrivingLicense(const std::wstring& path, LicenseResult& result) {
     return Recognize(
         path, false,
         [](COcrApiClient& api, const std::string& bytes) { return api.DrivingLicense(bytes, DetectDirection()); },
         [&result](const Json::Value& answer) { ReadLicenseAnswer(answer, result); });
 }
 
-int CBaiduOCR::RecognizeVehicleLicense(const std::string& path, LicenseResult& result) {
+int CBaiduOCR::RecognizeVehicleLicense(const std::wstring& path, LicenseResult& result) {
     return Recognize(
         path, false,
         [](COcrApiClient& api, const std::string& bytes) { return api.VehicleLicense(bytes, DetectDirection()); },
         [&result](const Json::Value& answer) { ReadLicenseAnswer(answer, result); });
 }
 
-int CBaiduOCR::RecognizeBusinessLicense(const std::string& path, LicenseResult& result) {
+int CBaiduOCR::RecognizeBusinessLicense(const std::wstring& path, LicenseResult& result) {
     return Recognize(
         path, false,
         [](COcrApiClient& api, const std::string& bytes) {
@@ -105,7 +105,7 @@ int CBaiduOCR::RecognizeBusinessLicense(const std::string& path, LicenseResult& 
         [&result](const Json::Value& answer) { ReadLicenseAnswer(answer, result); });
 }
 
-int CBaiduOCR::RecognizeVatInvoice(const std::string& path, InvoiceResult& result) {
+int CBaiduOCR::RecognizeVatInvoice(const std::wstring& path, InvoiceResult& result) {
     return Recognize(
         path, false, [](COcrApiClient& api, const std::string& bytes) { return api.VatInvoice(bytes); },
         [&result](const Json::Value& answer) { ReadInvoiceAnswer(answer, result); });

@@ -1,6 +1,6 @@
 #pragma once
 // The cloud OCR client as the rest of the program sees it: one process-wide object with one
-// recognition per kind of document. Each takes a picture path (code page 936), has the picture
+// recognition per kind of document. Each takes a picture path, has the picture
 // prepared, sends it and reads the answer. Result codes: 0 read; 1, 2, 3 picture check failed
 // (RecognizeGeneral); -1 picture check failed or no credentials yet (the other six; also
 // RecognizeGeneral without credentials); minus a transport code; otherwise the service's
@@ -25,19 +25,19 @@ public:
     // recognition in progress finishes with the client it started with.
     void Init();
 
-    int RecognizeGeneral(const std::string& path, std::string& text);
-    int RecognizeIdCard(const std::string& path, bool back, IdCardResult& result);
-    int RecognizeBankCard(const std::string& path, BankCardResult& result);
-    int RecognizeDrivingLicense(const std::string& path, LicenseResult& result);
-    int RecognizeVehicleLicense(const std::string& path, LicenseResult& result);
-    int RecognizeBusinessLicense(const std::string& path, LicenseResult& result);
-    int RecognizeVatInvoice(const std::string& path, InvoiceResult& result);
+    int RecognizeGeneral(const std::wstring& path, std::string& text);
+    int RecognizeIdCard(const std::wstring& path, bool back, IdCardResult& result);
+    int RecognizeBankCard(const std::wstring& path, BankCardResult& result);
+    int RecognizeDrivingLicense(const std::wstring& path, LicenseResult& result);
+    int RecognizeVehicleLicense(const std::wstring& path, LicenseResult& result);
+    int RecognizeBusinessLicense(const std::wstring& path, LicenseResult& result);
+    int RecognizeVatInvoice(const std::wstring& path, InvoiceResult& result);
 
 private:
     CBaiduOCR() = default;
     std::shared_ptr<COcrApiClient> Client();
     template <class Send, class Read>
-    int Recognize(const std::string& path, bool pictureCodes, Send send, Read read);
+    int Recognize(const std::wstring& path, bool pictureCodes, Send send, Read read);
 
     std::mutex mutex;  // guards client
     std::shared_ptr<COcrApiClient> client;

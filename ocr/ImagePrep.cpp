@@ -8,7 +8,6 @@
 
 #include "GdiplusHandles.h"
 #include "TempFiles.h"
-#include "TextConvert.h"
 
 using namespace Gdiplus::DllExports;
 
@@ -146,22 +145,21 @@ void ReadStreamToString(std::istream& stream, std::string& bytes) {
     bytes.swap(copy);
 }
 
-int ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream stream(AnsiToWide(path).c_str(), std::ios::binary);
+int ReadWholeFile(const std::wstring& path, std::string& bytes) {
+    std::ifstream stream(path.c_str(), std::ios::binary);
     if (!stream.good()) return -1;
     ReadStreamToString(stream, bytes);
     return 0;
 }
 
-int LoadImageForOcr(const std::string& path, std::string& bytes) {
-    const std::wstring widePath = AnsiToWide(path);
+int LoadImageForOcr(const std::wstring& path, std::string& bytes) {
     unsigned short kindWord = 0;
-    if (widePath.empty() || !ReadKindWord(widePath, kindWord)) return kImageUnreadable;
+    if (path.empty() || !ReadKindWord(path, kindWord)) return kImageUnreadable;
     if (kindWord != kBmpWord && kindWord != kJpegWord && kindWord != kPngWord) return kImageWrongKind;
     std::wstring preparedPath;
-    NormalizeImageForOcr(widePath, preparedPath);
+    NormalizeImageForOcr(path, preparedPath);
     if (preparedPath.empty()) return kImageUnusable;
-    const int read = ReadWholeFile(WideToAnsi(preparedPath), bytes);
-    if (preparedPath != widePath) DeleteFileW(preparedPath.c_str());
+    const int read = ReadWholeFile(preparedPath, bytes);
+    if (preparedPath != path) DeleteFileW(preparedPath.c_str());
     return read == 0 ? kImageRead : kImageUnreadable;
 }

@@ -13,9 +13,9 @@ constexpr int kImageUnreadable = 1;   // the file or the prepared file cannot be
 constexpr int kImageWrongKind = 2;    // not a BMP, PNG or JPEG file
 constexpr int kImageUnusable = 3;     // cannot be decoded, or its size cannot meet the limits
 
-// path: code page 936. bytes is replaced only when the result is 0. The prepared picture is
-// deleted once its bytes have been read (it often shows an ID or bank card).
-int LoadImageForOcr(const std::string& path, std::string& bytes);
+// bytes is replaced only when the result is 0. The prepared picture is deleted once its bytes
+// have been read (it often shows an ID or bank card).
+int LoadImageForOcr(const std::wstring& path, std::string& bytes);
 // preparedPath: the given path, a new JPEG file of the program's own in the temporary folder
 // (never the given file, which is never changed), or "" when the picture is unusable.
 void NormalizeImageForOcr(const std::wstring& path, std::wstring& preparedPath);
@@ -23,5 +23,5 @@ void NormalizeImageForOcr(const std::wstring& path, std::wstring& preparedPath);
 bool SaveScaledJpeg(const std::wstring& source, const std::wstring& target, unsigned width, unsigned height);
 bool GetJpegEncoderClsid(CLSID& clsid);
 // 0 with bytes replaced by the whole file, or -1 with bytes untouched.
-int ReadWholeFile(const std::string& path, std::string& bytes);
+int ReadWholeFile(const std::wstring& path, std::string& bytes);
 void ReadStreamToString(std::istream& stream, std::string& bytes);

@@ -1,5 +1,7 @@
 #include "ConverterCommand.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -36,7 +38,11 @@ std::wstring ConverterParameters(const std::wstring& command, const std::wstring
     return command + L" " + QuoteArgument(path) + L" " + QuoteArgument(text);
 }
 
-std::vector<std::wstring> SplitForCommandLine(const std::wstring& text, size_t maxQuotedLength) {
+std::vector<std::wstring> SplitForCommandLine(const std::wstring& original, size_t maxQuotedLength) {
+    // QuoteArgument leaves NULs out, and the backslashes on both sides of one then form a single
+    // run: measured with the NUL in place, a piece could come out longer than its limit.
+    std::wstring text = original;
+    text.erase(std::remove(text.begin(), text.end(), L'\0'), text.end());
     std::vector<std::wstring> pieces;
     size_t start = 0;
     do {

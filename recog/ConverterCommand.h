@@ -11,7 +11,7 @@
 std::wstring QuoteArgument(const std::wstring& argument);
 // command, blank, quoted path, blank, quoted text.
 std::wstring ConverterParameters(const std::wstring& command, const std::wstring& path, const std::wstring& text);
-// Cuts the text into pieces whose quoted form holds at most maxQuotedLength characters; a cut
-// comes after a line feed where the piece has one, and never inside a surrogate pair or a CR LF.
-// A text that fits, the empty text included, gives itself alone.
+// Cuts the text, without its NUL characters, into pieces whose quoted form holds at most
+// maxQuotedLength characters; a cut comes after a line feed where the piece has one, and never
+// inside a surrogate pair or a CR LF. A text that fits, the empty text included, gives itself alone.
 std::vector<std::wstring> SplitForCommandLine(const std::wstring& text, size_t maxQuotedLength);

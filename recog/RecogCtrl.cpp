@@ -1,6 +1,7 @@
 #include "RecogCtrl.h"
 
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <chrono>
 
@@ -48,8 +49,15 @@ void CRecogCtrl::Clear() {
     backImage.clear();
     texts.clear();
     codes.clear();
+    ForgetOutput();
+}
+
+void CRecogCtrl::ForgetOutput() {
+    Lock lock(mutex);
+    outputTarget.clear();
     outputPath.clear();
     unsavedPath.clear();
+    unsavedCause = OutputFailure::kNone;
 }
 
 void CRecogCtrl::AddFiles(const std::vector<std::wstring>& paths) {
@@ -86,8 +94,7 @@ void CRecogCtrl::SetIdCardImage(const std::wstring& path, bool back) {
     items.clear();
     texts.clear();
     codes.clear();
-    outputPath.clear();
-    unsavedPath.clear();
+    ForgetOutput();
     (back ? backImage : frontImage) = path;
 }
 
@@ -133,24 +140,26 @@ void CRecogCtrl::LoadConfig() {
     outType = ReadConfigInt(L"outType", 1);
 }
 
-void CRecogCtrl::SetSaveDir(bool useDefault, const std::wstring& folder) {
+int CRecogCtrl::SetSaveDir(bool useDefault, const std::wstring& folder) {
     Lock lock(mutex);
-    isDefaultSaveDir = useDefault;
-    WriteConfigString(L"IsNormalSavePath", useDefault ? L"1" : L"0");
-    if (folder.empty() && !useDefault) return;
-    std::wstring candidate = folder;
+    std::wstring candidate = useDefault ? defaultSaveDir : folder;
     if (!candidate.empty() && candidate.back() == L'\\') candidate.pop_back();
-    if (useDefault) candidate = defaultSaveDir;
-    if (candidate.empty() || candidate == saveDir) return;
-    MakeDirs(candidate.c_str());
-    saveDir = candidate;
-    WriteConfigString(L"SavePath", saveDir);
+    const bool changed = !candidate.empty() && candidate != saveDir;
+    // MakeDirs also accepts a file of that name: only a folder can take the output.
+    if (changed && !(MakeDirs(candidate.c_str()) && PathIsDirectoryW(candidate.c_str()))) return kSaveFolderNotMade;
+    isDefaultSaveDir = useDefault;
+    bool stored = WriteConfigString(L"IsNormalSavePath", useDefault ? L"1" : L"0");
+    if (changed) {
+        saveDir = candidate;
+        stored = WriteConfigString(L"SavePath", saveDir) && stored;
+    }
+    return stored ? kSettingSaved : kSettingNotStored;
 }
 
-void CRecogCtrl::SetOutType(int type) {
+int CRecogCtrl::SetOutType(int type) {
     Lock lock(mutex);
     outType = type;
-    WriteConfigString(L"outType", Int64ToWString(type));
+    return WriteConfigString(L"outType", Int64ToWString(type)) ? kSettingSaved : kSettingNotStored;
 }
 
 bool CRecogCtrl::BeginRun() {

@@ -29,6 +29,18 @@ constexpr int kPdfPageFailed = 990003;
 constexpr int kPdfPageTimedOut = 990004;
 constexpr int kPdfPageFontMissing = 990005;
 
+// Results of the settings' changes (SetSaveDir, SetOutType).
+constexpr int kSettingSaved = 0;
+constexpr int kSaveFolderNotMade = 1;  // the folder cannot be made: nothing changed
+constexpr int kSettingNotStored = 2;   // config.ini cannot be written: the change lasts until the program ends
+
+// Why the last write of the output failed.
+enum class OutputFailure {
+    kNone,
+    kNotWritten,  // the file could not be written there (the folder, a file held by another program)
+    kNoDocument,  // the converter is missing, could not start or failed: no document was made
+};
+
 // One recognised picture or rendered PDF page.
 struct ProgressItem {
     std::wstring path;  // the picture that was sent: the input itself or a page's JPEG file
@@ -65,25 +77,30 @@ public:
 
     // Keeps the credentials from the web service's configuration and hands them to the OCR client.
     void SetOcrKeys(const std::string& newAppId, const std::string& newApiKey, const std::string& newSecretKey);
-    void SetSaveDir(bool useDefault, const std::wstring& folder);
-    void SetOutType(int type);
+    // Both store the change in config.ini too. SetSaveDir makes the folder (without its trailing
+    // backslash; the default one when useDefault) and changes nothing when that fails.
+    int SetSaveDir(bool useDefault, const std::wstring& folder);
+    int SetOutType(int type);
     void LoadConfig();
 
     // The recognition kind's label for dated output names; "" for kinds without one.
     std::wstring KindLabel();
 
-    // Chooses the output file's name in the save folder and writes the texts into it. When that
-    // fails, `outputPath` is empty and `unsavedPath` names the file that could not be written,
-    // unless there was simply nothing to write into an existing folder.
+    // Chooses the output file's name in the save folder (`outputTarget`) and writes the texts
+    // into it, as WriteOutput; a run that had simply nothing to write into an existing folder
+    // leaves `unsavedPath` empty all the same.
     bool SaveResults();
-    // Writes the texts into `outputPath` again. False, with `outputPath` emptied, when nothing
-    // could be written there. Calls are serialised; the converter runs without `mutex` held.
+    // Writes the texts into `outputTarget` again. Written: `outputPath` names the file and
+    // `unsavedPath` is empty. Not written: false, `outputPath` empty (no history entry may name
+    // a file that lacks the texts) and `unsavedPath` names the target, which stays for the next
+    // try. False with nothing changed when no target was chosen. Calls are serialised; the
+    // converter runs without `mutex` held.
     bool WriteOutput();
 
     // Starts a run over the prepared inputs (Clear and AddFiles, or SetIdCardImage for each side)
     // on a worker thread of its own and returns at once; window receives the run's messages
     // (RecogMessages.h). False, with nothing changed, when a run is already going or no thread
-    // could be started. Empties texts and codes.
+    // could be started. Empties texts and codes and forgets the last output.
     bool Start(HWND window);
     // The whole run, on the worker thread: recognition of every input, the output, WM_RECOG_DONE.
     void Run();
@@ -121,8 +138,10 @@ public:
     std::string apiKey;
     std::string secretKey;
     std::wstring tempDir;
-    std::wstring outputPath;
-    std::wstring unsavedPath;  // the output the last run could not write; "" when it was written
+    std::wstring outputTarget;  // where the output of the last run goes; "" until one was chosen
+    std::wstring outputPath;    // outputTarget once the last write made it; "" otherwise
+    std::wstring unsavedPath;   // outputTarget when the last write failed; "" otherwise
+    OutputFailure unsavedCause = OutputFailure::kNone;  // why, while unsavedPath is set
 
 private:
     CRecogCtrl();
@@ -133,6 +152,8 @@ private:
     // the OCR client.
     void RecordFailure(const ProgressItem& item, int code);
     void DeleteTemporaryInput();
+    // Forgets the last output: its target, its file and its failure.
+    void ForgetOutput();
 
     std::mutex outputMutex_;  // held for a whole output; taken before `mutex`, never while holding it
     bool running_ = false;

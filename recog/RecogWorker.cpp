@@ -42,10 +42,11 @@ void WaitForCredentials(CRecogCtrl& job) {
     }
 }
 
-// <user's temporary folder>~droXOCR<seconds since 1970, low 32 bits as a signed number>.
+// <user's temporary folder>~droXOCR<process id>-<seconds since 1970, low 32 bits as a signed
+// number>: another instance's start-up clean-up leaves it alone while this process runs.
 std::wstring NewRunFolder() {
     const auto stamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(_time64(nullptr)));
-    std::wstring folder = GetTempFolder() + kTempNamePrefix + Int64ToWString(stamp);
+    std::wstring folder = OwnTempPath(Int64ToWString(stamp));
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
@@ -58,6 +59,8 @@ bool CRecogCtrl::Start(HWND window) {
         Lock lock(mutex);
         texts.clear();
         codes.clear();
+        // A run that is stopped writes no output: the texts it leaves are not the last output's.
+        ForgetOutput();
         notifyWnd = window;
     }
     try {
@@ -112,12 +115,12 @@ void CRecogCtrl::Run() {
 
 void CRecogCtrl::RecognizeIdCard() {
     auto ocr = CBaiduOCR::GetInstance();
-    std::string front, back;
+    std::wstring front, back;
     int runKind;
     {
         Lock lock(mutex);
-        front = WideToAnsi(frontImage);
-        back = WideToAnsi(backImage);
+        front = frontImage;
+        back = backImage;
         runKind = kind;
     }
     // One record for both sides: the text lists the fields of both.

@@ -53,30 +53,29 @@ std::string KindApiName(int kind) {
 
 int RecognizeByKind(const std::wstring& path, int kind, std::string& text) {
     auto ocr = CBaiduOCR::GetInstance();
-    const std::string picture = WideToAnsi(path);
     switch (kind) {
     case 0:
     case 1:
     case 2:
-    case 3: return ocr->RecognizeGeneral(picture, text);
+    case 3: return ocr->RecognizeGeneral(path, text);
     case 5:
-        return RecognizeFields<BankCardResult>([&](BankCardResult& r) { return ocr->RecognizeBankCard(picture, r); },
+        return RecognizeFields<BankCardResult>([&](BankCardResult& r) { return ocr->RecognizeBankCard(path, r); },
                                                text);
     case 6:
         return RecognizeFields<LicenseResult>(
-            [&](LicenseResult& r) { return ocr->RecognizeDrivingLicense(picture, r); }, text);
+            [&](LicenseResult& r) { return ocr->RecognizeDrivingLicense(path, r); }, text);
     case 7:
         return RecognizeFields<LicenseResult>(
-            [&](LicenseResult& r) { return ocr->RecognizeVehicleLicense(picture, r); }, text);
+            [&](LicenseResult& r) { return ocr->RecognizeVehicleLicense(path, r); }, text);
     case 8: {
         InvoiceResult invoice;
-        const int code = ocr->RecognizeVatInvoice(picture, invoice);
+        const int code = ocr->RecognizeVatInvoice(path, invoice);
         if (code == 0) FormatInvoice(invoice, text);
         return code;
     }
     case 9:
         return RecognizeFields<LicenseResult>(
-            [&](LicenseResult& r) { return ocr->RecognizeBusinessLicense(picture, r); }, text);
+            [&](LicenseResult& r) { return ocr->RecognizeBusinessLicense(path, r); }, text);
     default: return kNoRecognition;
     }
 }

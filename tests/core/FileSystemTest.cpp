@@ -67,7 +67,7 @@ TEST(FileSystem, CheckPdfFileLooksAtTheNameAndTheFirstBytes) {
         {L"missing.pdf", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CheckPdfFile(WideToAnsi(Work(c.name))), c.expected) << WideToUtf8(c.name);
+        EXPECT_EQ(CheckPdfFile(Work(c.name)), c.expected) << WideToUtf8(c.name);
     }
 }
 

@@ -8,13 +8,35 @@
 #include <vector>
 
 #include "FileSystem.h"
+#include "ProgramFolder.h"
 #include "TempFiles.h"
 #include "TestFiles.h"
 #include "TextConvert.h"
+#include "UniqueHandle.h"
 
 namespace {
 
 std::wstring OwnPrefix(DWORD processId) { return kTempNamePrefix + std::to_wstring(processId) + L"-"; }
+
+// The helper program, started to sleep for ms; its process and id.
+struct Sleeper {
+    explicit Sleeper(DWORD ms) {
+        std::wstring command = L"\"" + GetProgramFolder() + L"core_process_helper.exe\" sleep " + std::to_wstring(ms);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION started = {};
+        if (CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+            process.reset(started.hProcess);
+            CloseHandle(started.hThread);
+            id = started.dwProcessId;
+        }
+    }
+    ~Sleeper() {
+        if (process) TerminateProcess(process.get(), 0);
+    }
+    UniqueHandle process;
+    DWORD id = 0;
+};
 
 TEST(TempFiles, ANewFileIsTheProgramsOwnAndNeverOneThatExists) {
     const std::wstring temp = GetTempFolder();
@@ -45,7 +67,19 @@ TEST(TempFiles, CleanUpsRemoveOnlyTheProgramsNames) {
     const std::wstring temp = GetTempFolder();
     const std::wstring prefix = kTempNamePrefix;
     const std::wstring mine = OwnPrefix(GetCurrentProcessId());
-    const std::wstring other = OwnPrefix(GetCurrentProcessId() + 4);
+    // Another instance that still runs, in another session that shares the folder, and one
+    // that has ended.
+    Sleeper running(60000);
+    ASSERT_TRUE(running.process);
+    const std::wstring alive = OwnPrefix(running.id);
+    DWORD endedId = 0;
+    {
+        Sleeper ended(0);
+        ASSERT_TRUE(ended.process);
+        ASSERT_EQ(WaitForSingleObject(ended.process.get(), 10000), WAIT_OBJECT_0);
+        endedId = ended.id;
+    }
+    const std::wstring other = OwnPrefix(endedId);
     const struct {
         std::wstring name;
         bool folder;
@@ -53,6 +87,9 @@ TEST(TempFiles, CleanUpsRemoveOnlyTheProgramsNames) {
     } cases[] = {
         {mine + L"1.jpg", false, false, false},
         {other + L"1.png", false, true, false},
+        {alive + L"1.png", false, true, true},
+        {alive + L"1700000000", true, true, true},  // its run folder
+        {other + L"1700000000", true, true, false},
         {prefix + L"1700000000", true, true, false},  // a run folder, with a page picture inside
         {prefix + L"1.jpg", false, true, false},
         {L"tempFile.jpg", false, true, true},

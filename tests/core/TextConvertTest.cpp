@@ -25,6 +25,22 @@ TEST(WideToAnsi, TextWithAnyCharacterOutsideGbkGivesNothing) {
     EXPECT_EQ(WideToAnsi(L"abc\x0E01"), "");
 }
 
+// A look-alike would name another file ("m2.jpg" for "m\x00B2.jpg") or change a text.
+TEST(WideToAnsi, RefusesBestFitLookAlikes) {
+    const struct {
+        const wchar_t* text;
+        const char* bytes;
+    } cases[] = {
+        {L"m\x00B2.jpg", ""},       // superscript two, "2" by best fit
+        {L"\x00A5", ""},            // yen sign, the full-width one by best fit
+        {L"\x00A2", ""},            // cent sign
+        {L"\x00A3", ""},            // pound sign
+        {L"\xFFE5", "\xA3\xA4"},  // the full-width yen sign itself is GBK
+        {L"\xFFE1", "\xA1\xEA"},  // and so is the full-width pound sign
+    };
+    for (const auto& c : cases) EXPECT_EQ(WideToAnsi(c.text), c.bytes) << WideToUtf8(c.text);
+}
+
 TEST(AnsiToWide, ConvertsGbkAndRefusesBrokenSequences) {
     EXPECT_EQ(AnsiToWide(kGbkZhongWen + "x"), kZhongWen + L"x");
     EXPECT_EQ(AnsiToWide(""), L"");
@@ -100,6 +116,8 @@ TEST(Utf8AndNarrow, NeverFailOnBadInput) {
     EXPECT_FALSE(Utf8ToAnsi("\xFF\xFE" "abc").empty());
     EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80" "a").back(), 'a');
     EXPECT_FALSE(AnsiToUtf8("abc\x81").empty());
+    // A replacement, never a look-alike.
+    EXPECT_EQ(Utf8ToAnsi("m\xC2\xB2"), "m?");
     EXPECT_EQ(AnsiToUtf8("abc\x81").substr(0, 3), "abc");
 }
 

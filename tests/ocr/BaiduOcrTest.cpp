@@ -22,7 +22,7 @@ namespace {
 std::string Gbk(const char* utf8) { return Utf8ToAnsi(utf8); }
 
 // One call of every operation on the given picture; each returns its code.
-std::vector<std::function<int()>> AllOperations(const std::string& picture) {
+std::vector<std::function<int()>> AllOperations(const std::wstring& picture) {
     auto ocr = CBaiduOCR::GetInstance();
     return {
         [=] { std::string text; return ocr->RecognizeGeneral(picture, text); },
@@ -40,12 +40,12 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(ocrtest::TrustStandinCaForWinInet());
         picture = ocrtest::WorkPath(L"picture.png");
-        ASSERT_TRUE(ocrtest::MakePicture(AnsiToWide(picture), ocrtest::PictureKind::Png, 60, 40));
+        ASSERT_TRUE(ocrtest::MakePicture(picture, ocrtest::PictureKind::Png, 60, 40));
     }
     void SetUp() override { ASSERT_TRUE(standin::Reset()); }
-    static std::string picture;
+    static std::wstring picture;
 };
-std::string BaiduOcr::picture;
+std::wstring BaiduOcr::picture;
 
 // Runs first: no configuration answer has brought credentials yet.
 TEST_F(BaiduOcr, WithoutCredentialsEveryOperationFailsWithMinusOne) {
@@ -127,12 +127,12 @@ TEST_F(BaiduOcr, EveryKindFillsItsRecord) {
 }
 
 TEST_F(BaiduOcr, PictureFailuresSendNothing) {
-    const std::string text = ocrtest::WorkPath(L"text.jpg");
-    const std::string broken = ocrtest::WorkPath(L"broken.bmp");
-    ASSERT_TRUE(ocrtest::WriteBytes(AnsiToWide(text), "plain text"));
-    ASSERT_TRUE(ocrtest::WriteBytes(AnsiToWide(broken), "BM broken"));
+    const std::wstring text = ocrtest::WorkPath(L"text.jpg");
+    const std::wstring broken = ocrtest::WorkPath(L"broken.bmp");
+    ASSERT_TRUE(ocrtest::WriteBytes(text, "plain text"));
+    ASSERT_TRUE(ocrtest::WriteBytes(broken, "BM broken"));
     const struct {
-        std::string path;
+        std::wstring path;
         int generalCode;
     } cases[] = {{ocrtest::WorkPath(L"missing.png"), 1}, {text, 2}, {broken, 3}};
     for (const auto& c : cases) {

@@ -24,7 +24,7 @@ struct Sent {
 };
 
 // copyName: where the sent bytes are written to be measured, one per thread.
-Sent Prepare(const std::string& path, const wchar_t* copyName = L"sent.bin") {
+Sent Prepare(const std::wstring& path, const wchar_t* copyName = L"sent.bin") {
     Sent sent;
     sent.bytes = "untouched";
     sent.code = LoadImageForOcr(path, sent.bytes);
@@ -61,7 +61,7 @@ TEST(ImagePrep, PicturesWithinOrBroughtWithinTheLimits) {
         SCOPED_TRACE(WideToUtf8(c.name));
         const std::wstring path = testenv::WorkDir() + L"\\" + c.name;
         ASSERT_TRUE(ocrtest::MakePicture(path, c.kind, c.width, c.height));
-        Sent sent = Prepare(WideToAnsi(path));
+        Sent sent = Prepare(path);
         ASSERT_EQ(sent.code, 0);
         if (c.sentAsItIs) {
             EXPECT_EQ(sent.bytes, ocrtest::ReadBytes(path));
@@ -84,18 +84,18 @@ TEST(ImagePrep, UnusablePicturesGiveTheirCodes) {
     ASSERT_TRUE(ocrtest::WriteBytes(work + L"short.jpg", "\xFF"));
     ASSERT_TRUE(ocrtest::WriteBytes(work + L"empty.jpg", ""));
     const struct {
-        std::string path;
+        std::wstring path;
         int code;
     } cases[] = {
-        {WideToAnsi(work + L"wide.bmp"), kImageUnusable},
-        {WideToAnsi(work + L"thin.png"), kImageUnusable},
-        {WideToAnsi(work + L"text.png"), kImageWrongKind},
-        {WideToAnsi(work + L"junk.bmp"), kImageUnusable},
-        {WideToAnsi(work + L"junk.png"), kImageUnusable},
-        {WideToAnsi(work + L"short.jpg"), kImageWrongKind},
-        {WideToAnsi(work + L"empty.jpg"), kImageWrongKind},
-        {WideToAnsi(work + L"missing.jpg"), kImageUnreadable},
-        {"", kImageUnreadable},
+        {work + L"wide.bmp", kImageUnusable},
+        {work + L"thin.png", kImageUnusable},
+        {work + L"text.png", kImageWrongKind},
+        {work + L"junk.bmp", kImageUnusable},
+        {work + L"junk.png", kImageUnusable},
+        {work + L"short.jpg", kImageWrongKind},
+        {work + L"empty.jpg", kImageWrongKind},
+        {work + L"missing.jpg", kImageUnreadable},
+        {L"", kImageUnreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -139,7 +139,7 @@ TEST(ImagePrep, AnInputUnderTheOldFixedCopyNameStaysAsItIs) {
         SCOPED_TRACE(c.width);
         ASSERT_TRUE(ocrtest::MakePicture(input, c.kind, c.width, c.height));
         const std::string before = ocrtest::ReadBytes(input);
-        Sent sent = Prepare(WideToAnsi(input));
+        Sent sent = Prepare(input);
         EXPECT_EQ(sent.code, 0);
         EXPECT_TRUE(IsJpeg(sent.bytes));
         EXPECT_EQ(sent.width, c.sentWidth);
@@ -165,7 +165,7 @@ TEST(ImagePrep, PreparationsSideBySideEachSendTheirOwnPicture) {
     for (Worker& worker : workers) {
         threads.emplace_back([&worker] {
             for (int round = 0; round < 20; ++round) {
-                const Sent sent = Prepare(WideToAnsi(worker.input), worker.copyName);
+                const Sent sent = Prepare(worker.input, worker.copyName);
                 if (sent.code != 0 || sent.width != worker.width || sent.height != worker.height) ++worker.wrong;
             }
         });
@@ -180,13 +180,13 @@ TEST(ImagePrep, ReadWholeFileKeepsEveryByte) {
     const std::wstring path = testenv::WorkDir() + L"\\bytes.bin";
     ASSERT_TRUE(ocrtest::WriteBytes(path, bytes));
     std::string read = "old";
-    EXPECT_EQ(ReadWholeFile(WideToAnsi(path), read), 0);
+    EXPECT_EQ(ReadWholeFile(path, read), 0);
     EXPECT_EQ(read, bytes);
     ASSERT_TRUE(ocrtest::WriteBytes(path, ""));
-    EXPECT_EQ(ReadWholeFile(WideToAnsi(path), read), 0);
+    EXPECT_EQ(ReadWholeFile(path, read), 0);
     EXPECT_EQ(read, "");
     read = "old";
-    EXPECT_EQ(ReadWholeFile(WideToAnsi(testenv::WorkDir() + L"\\none.bin"), read), -1);
+    EXPECT_EQ(ReadWholeFile(testenv::WorkDir() + L"\\none.bin", read), -1);
     EXPECT_EQ(read, "old");
 }
 

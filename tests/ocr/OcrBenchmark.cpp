@@ -39,13 +39,12 @@ double Best(const std::function<void()>& work) {
 double MegabytesPerSecond(size_t bytes, double seconds) { return bytes / 1e6 / seconds; }
 
 bool Measure(const char* label, const std::wstring& path) {
-    const std::string narrowPath = WideToAnsi(path);
     std::wstring prepared;
     const double preparation = Best([&] { NormalizeImageForOcr(path, prepared); });
     if (prepared.empty()) return false;
 
     std::string bytes;
-    const double reading = Best([&] { ReadWholeFile(WideToAnsi(prepared), bytes); });
+    const double reading = Best([&] { ReadWholeFile(prepared, bytes); });
     if (prepared != path) DeleteFileW(prepared.c_str());
 
     std::string base64;
@@ -83,7 +82,7 @@ bool Measure(const char* label, const std::wstring& path) {
     int result = -1;
     const double whole = Best([&] {
         std::string text;
-        result = CBaiduOCR::GetInstance()->RecognizeGeneral(narrowPath, text);
+        result = CBaiduOCR::GetInstance()->RecognizeGeneral(path, text);
     });
 
     const double own = reading + encoding + formEncoding + building + parsing;

@@ -17,7 +17,7 @@ ServiceSettings StandinSettings() {
     return settings;
 }
 
-std::string WorkPath(const std::wstring& name) { return WideToAnsi(testenv::WorkDir() + L"\\" + name); }
+std::wstring WorkPath(const std::wstring& name) { return testenv::WorkDir() + L"\\" + name; }
 
 Json::Value JsonAnswer(const Json::Value& body) {
     Json::Value answer;

@@ -26,8 +26,8 @@ using testpictures::PictureSize;
 using testfiles::FileExists;
 using testfiles::ReadBytes;
 using testfiles::WriteBytes;
-// A path inside the run's scratch folder, in code page 936.
-std::string WorkPath(const std::wstring& name);
+// A path inside the run's scratch folder.
+std::wstring WorkPath(const std::wstring& name);
 
 // One answer spec for the stand-in's scripts.
 Json::Value JsonAnswer(const Json::Value& body);

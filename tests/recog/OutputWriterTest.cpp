@@ -15,6 +15,7 @@
 #include "RecogCtrl.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
+#include "UniqueHandle.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ TEST(ConverterCommand, LongTextsAreCutWhereTheyMayBe) {
         {"not inside a surrogate pair", L"ab\xD83D\xDE00", 5, {L"ab", L"\xD83D\xDE00"}},
         {"not inside a CR LF", L"ab\r\n", 5, {L"ab", L"\r\n"}},
         {"quotes count twice", L"\"\"\"\"", 6, {L"\"\"", L"\"\""}},
+        // Without the NUL the four backslashes before the quote are doubled together.
+        {"a NUL between backslashes", std::wstring(L"\\\\\0\\\\\"", 6), 11, {L"\\\\\\\\", L"\""}},
     };
     for (const Case& c : cases) {
         std::vector<std::wstring> pieces = SplitForCommandLine(c.text, c.limit);
@@ -185,7 +188,10 @@ TEST_F(OutputWriterTest, DocumentsGetEveryTextInOrder) {
         job->texts = texts;
         ASSERT_TRUE(job->SaveResults()) << c.outType;
         EXPECT_EQ(job->outputPath, job->saveDir + L"\\" + name + c.extension);
-        EXPECT_EQ(DocumentParagraphs(), docread::ParagraphsOf(Joined(texts))) << c.outType;
+        // The page after "trailing\\" begins on a line of its own, with its empty first line.
+        EXPECT_EQ(DocumentParagraphs(), (std::vector<std::wstring>{L"\x7b2c\x4e00\x9875", L"say \"hi\" C:\\dir\\",
+                                                                    L"trailing\\", L"", L"\x7b2c\x4e09\x9875"}))
+            << c.outType;
     }
 }
 
@@ -310,27 +316,118 @@ TEST_F(OutputWriterTest, FailuresLeaveNoOutputPath) {
 
     // The converter fails: the folder is gone.
     job->texts = {L"x\n"};
-    job->outputPath = testenv::WorkDir() + L"\\no-such-folder\\a.doc";
+    job->outputTarget = testenv::WorkDir() + L"\\no-such-folder\\a.doc";
     EXPECT_FALSE(job->WriteOutput());
     EXPECT_TRUE(job->outputPath.empty());
+    EXPECT_EQ(job->unsavedCause, OutputFailure::kNotWritten);
 
     // The converter is missing.
     const std::wstring converter = GetProgramFolder() + L"Quillrun.exe";
     ASSERT_TRUE(MoveFileW(converter.c_str(), (converter + L".away").c_str()));
     EXPECT_FALSE(job->SaveResults());
     EXPECT_TRUE(job->outputPath.empty());
+    EXPECT_EQ(job->unsavedCause, OutputFailure::kNoDocument) << "no document could be made";
     ASSERT_TRUE(MoveFileW((converter + L".away").c_str(), converter.c_str()));
 
-    // A .txt file that cannot be made, and no path at all.
-    job->outputPath = testenv::WorkDir() + L"\\no-such-folder\\a.txt";
+    // A .txt file that cannot be made, and no target at all.
+    job->outputTarget = testenv::WorkDir() + L"\\no-such-folder\\a.txt";
     EXPECT_FALSE(job->WriteOutput());
     EXPECT_TRUE(job->outputPath.empty());
+    EXPECT_EQ(job->unsavedCause, OutputFailure::kNotWritten);
+    job->outputTarget.clear();
     EXPECT_FALSE(job->WriteOutput());
 
     // A later text after an empty first one still makes the document.
     job->texts = {L"", L"second\n"};
     ASSERT_TRUE(job->SaveResults());
     EXPECT_EQ(DocumentParagraphs(), std::vector<std::wstring>{L"second"});
+}
+
+// Another program (a word processor) holds the output open and lets nobody write it: every
+// write fails and says so, and once the file is let go the next write lands where the output
+// always went.
+TEST_F(OutputWriterTest, AFailedRewriteKeepsWhereTheOutputGoes) {
+    for (int outType : {0, 1, 2}) {
+        job->Clear();
+        job->outType = outType;
+        job->files = {L"C:\\in\\held" + std::to_wstring(outType) + L".png"};
+        job->texts = {L"first\n"};
+        ASSERT_TRUE(job->SaveResults()) << outType;
+        const std::wstring output = job->outputPath;
+        {
+            UniqueHandle held(CreateFileW(output.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held) << outType;
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                job->texts = {L"attempt " + std::to_wstring(attempt) + L"\n"};
+                EXPECT_FALSE(job->WriteOutput()) << outType;
+                EXPECT_EQ(job->outputPath, L"") << "no file holds these texts";
+                EXPECT_EQ(job->unsavedPath, output) << outType << " attempt " << attempt;
+                EXPECT_EQ(job->unsavedCause, OutputFailure::kNotWritten) << outType;
+            }
+        }
+        job->texts = {L"corrected\n"};
+        ASSERT_TRUE(job->WriteOutput()) << outType;
+        EXPECT_EQ(job->outputPath, output);
+        EXPECT_EQ(job->unsavedPath, L"");
+        if (outType == 0) {
+            EXPECT_EQ(ReadBytes(output), "corrected\r\n");
+        } else {
+            EXPECT_EQ(DocumentParagraphs(), std::vector<std::wstring>{L"corrected"}) << outType;
+        }
+    }
+}
+
+// A run whose output could not be made at all: a later write goes where it was meant to go.
+TEST_F(OutputWriterTest, AnOutputThatWasNeverMadeIsMadeByTheNextWrite) {
+    const std::wstring converter = GetProgramFolder() + L"Quillrun.exe";
+    job->files = {L"C:\\in\\late.png"};
+    job->texts = {L"x\n"};
+    ASSERT_TRUE(MoveFileW(converter.c_str(), (converter + L".away").c_str()));
+    const bool saved = job->SaveResults();
+    ASSERT_TRUE(MoveFileW((converter + L".away").c_str(), converter.c_str()));
+    ASSERT_FALSE(saved);
+    const std::wstring target = job->saveDir + L"\\late.doc";
+    EXPECT_EQ(job->unsavedPath, target);
+    EXPECT_EQ(job->outputPath, L"");
+
+    job->texts = {L"corrected\n"};
+    ASSERT_TRUE(job->WriteOutput());
+    EXPECT_EQ(job->outputPath, target);
+    EXPECT_EQ(DocumentParagraphs(), std::vector<std::wstring>{L"corrected"});
+}
+
+// The converter's file held for a moment (as a virus scanner does) keeps it from starting once;
+// the next start makes the document.
+TEST_F(OutputWriterTest, AConverterThatCouldNotStartIsStartedOnceMore) {
+    const std::wstring converter = GetProgramFolder() + L"Quillrun.exe";
+    job->files = {L"C:\\in\\scanned.png"};
+    job->texts = {L"x\n"};
+    UniqueHandle held(CreateFileW(converter.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    bool saved = false;
+    std::thread output([&] { saved = job->SaveResults(); });
+    Sleep(100);
+    held.reset();
+    output.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(DocumentParagraphs(), std::vector<std::wstring>{L"x"});
+}
+
+// A page whose text lost its final line break (a corrected page) never runs into the next one.
+TEST_F(OutputWriterTest, PagesStayApartWhateverTheirTextsEndWith) {
+    job->texts = {L"page one", L"", L"page two\r", L"page three\n", L"last"};
+    for (int outType : {0, 1, 2}) {
+        job->outType = outType;
+        job->files = {L"C:\\in\\apart" + std::to_wstring(outType) + L".png"};
+        ASSERT_TRUE(job->SaveResults()) << outType;
+        if (outType == 0) {
+            EXPECT_EQ(ReadBytes(job->outputPath), "page one\r\npage two\rpage three\r\nlast");
+        } else {
+            EXPECT_EQ(DocumentParagraphs(),
+                      (std::vector<std::wstring>{L"page one", L"page two", L"page three", L"last"}))
+                << outType;
+        }
+    }
 }
 
 // A drive letter that names no drive here.

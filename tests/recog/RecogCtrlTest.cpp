@@ -117,6 +117,20 @@ TEST_F(RecogCtrlTest, SetSaveDirWithTheDefaultIgnoresTheFolder) {
     EXPECT_EQ(Stored(L"SavePath"), job->defaultSaveDir);
 }
 
+TEST_F(RecogCtrlTest, AFolderThatCannotBeMadeChangesNothing) {
+    const std::wstring folder = testenv::WorkDir() + L"\\kept";
+    ASSERT_EQ(job->SetSaveDir(false, folder), kSettingSaved);
+    const std::wstring taken = testenv::WorkDir() + L"\\a file";
+    FILE* file = _wfopen(taken.c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    for (const std::wstring& wanted : {taken, taken + L"\\below"}) {
+        EXPECT_EQ(job->SetSaveDir(false, wanted), kSaveFolderNotMade);
+        EXPECT_EQ(job->saveDir, folder);
+        EXPECT_EQ(Stored(L"SavePath"), folder);
+    }
+}
+
 TEST_F(RecogCtrlTest, ADriveRootLosesItsBackslash) {
     job->SetSaveDir(false, L"C:\\");
     EXPECT_EQ(job->saveDir, L"C:");

@@ -5,10 +5,14 @@
 #include <functional>
 #include <regex>
 
+#include "FileSystem.h"
+#include "OcrApiClient.h"
 #include "PdfTestSupport.h"
 #include "RecogRunSupport.h"
 #include "StandinControl.h"
+#include "TempFiles.h"
 #include "TestEnv.h"
+#include "TestPictures.h"
 #include "TextConvert.h"
 #include "User.h"
 
@@ -58,6 +62,9 @@ TEST_F(RecogRun, PicturesAndAPdfGiveOneResultPerPictureAndPage) {
 
     EXPECT_EQ(job->codes, std::vector<int>(5, 0));
     EXPECT_EQ(job->texts, std::vector<std::wstring>(5, DefaultText()));
+    // The run's page folder carries this process's id: another instance leaves it alone.
+    const std::wstring own = GetTempFolder() + kTempNamePrefix + std::to_wstring(GetCurrentProcessId()) + L"-";
+    EXPECT_EQ(job->tempDir.rfind(own, 0), 0u) << WideToUtf8(job->tempDir);
     const std::wstring pages = job->tempDir + L"\\three-pages\\";
     ExpectItems({{Picture(L"a.png"), 0, 1, 1},
                  {Picture(L"b.jpg"), 1, 1, 1},
@@ -147,6 +154,46 @@ TEST_F(RecogRun, RateLimitedRecognitionsAreTriedThreeTimesASecondApart) {
     EXPECT_EQ(OcrRequests("general_basic"), 5u);
     EXPECT_GE(run.milliseconds, 2900u) << "three waits of a second";
     EXPECT_EQ(ConvertStatistics(1), Statistics(1, {"ImageOcr", uid}));
+}
+
+// The base64 picture of each recognition the OCR stand-in received, in order.
+std::vector<std::string> SentPictures() {
+    std::vector<std::string> pictures;
+    for (const Json::Value& entry : standin::Log("ocr")) {
+        const std::string body = entry["body"].asString();
+        const size_t start = body.find("image=");
+        if (entry["method"].asString() != "POST" || start == std::string::npos) continue;
+        std::string picture = body.substr(start + 6, body.find('&', start) - start - 6);
+        for (const auto& escape : {std::make_pair("%2B", "+"), std::make_pair("%2F", "/"), std::make_pair("%3D", "=")}) {
+            for (size_t at; (at = picture.find(escape.first)) != std::string::npos;) picture.replace(at, 3, escape.second);
+        }
+        pictures.push_back(picture);
+    }
+    return pictures;
+}
+
+// A picture whose name the narrow code page lacks is read under its own name, never as a
+// look-alike of it ("m2" for "m²", "\xFFE5" for "\x00A5") that may exist beside it.
+TEST_F(RecogRun, APictureIsReadUnderItsOwnName) {
+    const std::wstring folder = testenv::WorkDir() + L"\\lookalikes\\";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    struct Case {
+        const wchar_t* chosen;
+        const wchar_t* lookalike;
+    } cases[] = {{L"m\x00B2.jpg", L"m2.jpg"}, {L"\x00A5 5.jpg", L"\xFFE5 5.jpg"}, {L"\x00A3.jpg", L"\xFFE1.jpg"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testpictures::MakePicture(folder + c.chosen, testpictures::PictureKind::Jpeg, 60, 40));
+        ASSERT_TRUE(testpictures::MakePicture(folder + c.lookalike, testpictures::PictureKind::Jpeg, 90, 30, true));
+        const std::string chosen = FileBytes(folder + c.chosen);
+        const size_t sentBefore = SentPictures().size();
+        Prepare(0, {folder + c.chosen});
+        ASSERT_TRUE(runner.Run().done);
+        EXPECT_EQ(job->codes, std::vector<int>{0}) << WideToUtf8(c.chosen);
+        const std::vector<std::string> sent = SentPictures();
+        ASSERT_EQ(sent.size(), sentBefore + 1) << WideToUtf8(c.chosen);
+        EXPECT_TRUE(sent.back() == Base64Encode(reinterpret_cast<const unsigned char*>(chosen.data()), chosen.size()))
+            << "the picture sent for " << WideToUtf8(c.chosen) << " is another one";
+    }
 }
 
 TEST_F(RecogRun, OneRunAtATime) {

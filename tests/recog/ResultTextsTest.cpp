@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PageTexts.h"
 #include "RecogCtrl.h"
 #include "ResultTexts.h"
 #include "TextConvert.h"
@@ -7,6 +8,24 @@
 namespace {
 
 std::string Gbk(const wchar_t* text) { return WideToAnsi(text); }
+
+TEST(PageTexts, EveryPageBeginsOnALineOfItsOwn) {
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> texts;
+        std::wstring joined;
+    } cases[] = {
+        {"ended pages stay as they are", {L"a\n", L"b\n"}, L"a\nb\n"},
+        {"a page without its last line break", {L"a", L"b\n"}, L"a\nb\n"},
+        {"the last page is left as it is", {L"a\n", L"b"}, L"a\nb"},
+        {"a CR alone or a CR LF ends a line", {L"a\r", L"b\r\n", L"c"}, L"a\rb\r\nc"},
+        {"over an empty page", {L"a", L"", L"b"}, L"a\nb"},
+        {"empty pages add nothing", {L"", L"a", L""}, L"a"},
+        {"nothing at all", {}, L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JoinedPages(c.texts), c.joined) << c.what;
+    EXPECT_EQ(SeparatedPages({L"a", L"", L"b"}), (std::vector<std::wstring>{L"a\n", L"", L"b"}));
+}
 
 TEST(ResultTexts, FieldMapListsKeysInByteOrder) {
     BankCardResult card;

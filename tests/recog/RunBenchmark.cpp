@@ -128,7 +128,7 @@ bool TimeUploads(const std::wstring& folder, Stages& stages) {
     for (int page = 1; page <= stages.pages; ++page) {
         std::string bytes;
         Stopwatch preparation;
-        const int read = LoadImageForOcr(WideToAnsi(PdfPagePicturePath(folder, page)), bytes);
+        const int read = LoadImageForOcr(PdfPagePicturePath(folder, page), bytes);
         stages.preparation += preparation.Seconds();
         if (read != kImageRead) return false;
         Stopwatch roundTrip;

@@ -2,7 +2,9 @@
 
 #include <mutex>
 
+#include "ConfigFile.h"
 #include "FileDialogs.h"
+#include "MessageWnd.h"
 #include "RecogCtrl.h"
 #include "ControlLookup.h"
 #include "WindowCatalogue.h"
@@ -73,19 +75,29 @@ void CSetAttrWnd::Notify(TNotifyUI& msg) {
             return;
         }
         if (msg.pSender->GetName() == L"Okbtn") {
-            Store();
-            return Close(kStored);
+            // A folder that cannot be made keeps the dialog open for another choice.
+            if (Store()) Close(kStored);
+            return;
         }
     }
     CXMLWnd::Notify(msg);
 }
 
-void CSetAttrWnd::Store() {
+bool CSetAttrWnd::Store() {
     std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
-    if (IsSelected(defaultPathOption))
-        job->SetSaveDir(true, std::wstring());
-    else
-        job->SetSaveDir(false, pathLabel ? pathLabel->GetText().Str() : std::wstring());
+    const bool useDefault = IsSelected(defaultPathOption);
+    const std::wstring folder = useDefault ? job->defaultSaveDir : pathLabel ? pathLabel->GetText().Str() : std::wstring();
+    const int folderResult = job->SetSaveDir(useDefault, folder);
+    if (folderResult == kSaveFolderNotMade) {
+        const std::wstring text = L"创建文件夹“" + folder + L"”失败，请选择其他保存目录。";
+        ShowMessageBox(m_hwnd, text.c_str(), L"提示", kMessageBoxLeftOnly);
+        return false;
+    }
     const int type = IsSelected(txtOption) ? 0 : IsSelected(docxOption) ? 2 : 1;
-    job->SetOutType(type);
+    const int typeResult = job->SetOutType(type);
+    if (folderResult == kSettingNotStored || typeResult == kSettingNotStored) {
+        const std::wstring text = L"保存设置到“" + ConfigIniPath() + L"”失败，设置只在本次运行中有效。";
+        ShowMessageBox(m_hwnd, text.c_str(), L"提示", kMessageBoxLeftOnly);
+    }
+    return true;
 }

@@ -14,7 +14,8 @@ public:
     explicit CSetAttrWnd(FolderPicker picker = FolderPicker());
     ~CSetAttrWnd() override;
 
-    // ShowModal returns 1 after "确定" (the settings are then stored), the base's code otherwise.
+    // ShowModal returns 1 after "确定" (the settings are then taken; a folder that cannot be made
+    // or a config.ini that cannot be written is told), the base's code otherwise.
     static constexpr UINT kStored = 1;
 
 protected:
@@ -22,7 +23,8 @@ protected:
     void Notify(DuiLib::TNotifyUI& msg) override;
 
 private:
-    void Store();
+    // Stores the choices; false, after telling the user, when the folder cannot be made.
+    bool Store();
 
     FolderPicker pickFolder;
     DuiLib::COptionUI* docOption = nullptr;

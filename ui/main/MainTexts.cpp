@@ -53,8 +53,10 @@ std::wstring IdCardFailureText(int front, int back) {
     return L"识别失败。";
 }
 
-std::wstring UnsavedOutputText(const std::wstring& path) {
-    return L"保存文件“" + path + L"”失败，请检查保存目录。识别结果可在本页复制。";
+std::wstring UnsavedOutputText(const std::wstring& path, OutputFailure cause) {
+    const std::wstring what = cause == OutputFailure::kNoDocument ? L"生成文档“" + path + L"”失败。"
+                                                                  : L"保存文件“" + path + L"”失败，请检查保存目录。";
+    return what + L"识别结果可在本页复制。";
 }
 
 std::wstring FailedFileLine(const std::wstring& file, const ProgressItem& item, int code) {

@@ -18,8 +18,8 @@ std::wstring FileProgressText(const RecogProgress& progress, const std::wstring&
 // The one message of an ID-card run that did not fully succeed; "" when both sides did.
 std::wstring IdCardFailureText(int front, int back);
 
-// The message of a run whose output file could not be written.
-std::wstring UnsavedOutputText(const std::wstring& path);
+// The message of an output that could not be written, by its cause.
+std::wstring UnsavedOutputText(const std::wstring& path, OutputFailure cause);
 
 // One line of the failed-files report.
 std::wstring FailedFileLine(const std::wstring& file, const ProgressItem& item, int code);

@@ -7,6 +7,7 @@
 #include "ControlLookup.h"
 #include "HttpAction.h"
 #include "MainTexts.h"
+#include "PageTexts.h"
 #include "RecogCtrl.h"
 #include "User.h"
 #include "WebMessages.h"
@@ -189,7 +190,7 @@ void CMainWnd::ShowResultPage() {
         auto job = CRecogCtrl::GetInstance();
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
         job->subMode = 2;
-        for (const std::wstring& part : job->texts) text += part;
+        text = JoinedPages(job->texts);
     }
     SelectPage(mainTab, 2);
     if (recoEndTxt) recoEndTxt->SetText(text.c_str());

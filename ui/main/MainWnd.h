@@ -91,6 +91,8 @@ private:
     void DeleteHistoryFile(DuiLib::CControlUI* item);
     // Deletes the output file of a removed history entry unless an entry still names it.
     void DeleteUnlistedOutput(const std::wstring& path);
+    // Whether a history entry names the file (in any case).
+    bool IsListed(const std::wstring& path);
     int CurrentKind();
     int CurrentSubMode();
 

@@ -10,6 +10,7 @@
 #include "MessageWnd.h"
 #include "ParseResponse.h"
 #include "RoundAvatar.h"
+#include "TempFiles.h"
 #include "TextConvert.h"
 #include "UpdateWnd.h"
 #include "User.h"
@@ -53,7 +54,8 @@ void CMainWnd::OnUserInfoReply(Http::Response* response, LPARAM flag) {
         auto user = User::GetInstance();
         user->SetUserInfo(result);
         const std::string photo = JsonText(JsonMember(result, "photo"));
-        HttpAction::GetInstance().DownloadToTemp(m_hwnd, 1, photo, "_ocrwximage.png", static_cast<UINT>(-1));
+        HttpAction::GetInstance().DownloadToTemp(m_hwnd, 1, photo, WideToAnsi(NewTempFileName(L".png")),
+                                                 static_cast<UINT>(-1));
         if (flag == 1) HttpAction::GetInstance().SendStatistics(1);
         return;
     }

@@ -287,10 +287,6 @@ void CMainWnd::DeleteHistoryFile(CControlUI* item) {
 void CMainWnd::DeleteUnlistedOutput(const std::wstring& path) {
     // The history file can be edited by hand: only a document of the kinds this program
     // writes is deleted. A name that a newer run reused stays while its entry is listed.
-    if (!HasOutputExtension(path)) return;
-    for (int i = 0; i < fileList->GetCount(); ++i) {
-        const CDuiString listed = fileList->GetItemAt(i)->GetUserData();
-        if (CompareStringOrdinal(listed.GetData(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL) return;
-    }
+    if (!HasOutputExtension(path) || IsListed(path)) return;
     DeleteFileW(path.c_str());
 }

@@ -132,15 +132,28 @@ void CMainWnd::ShowContrastWnd() {
         window.ShowModal();
     }
     std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
-    std::wstring output;
+    job->WriteOutput();
+    std::wstring written, unsaved;
+    OutputFailure cause;
     {
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
-        output = job->outputPath;
+        written = job->outputPath;
+        unsaved = job->unsavedPath;
+        cause = job->unsavedCause;
     }
-    const bool written = job->WriteOutput();
     ShowResultPage();
+    // An output that the run could not write is listed once a correction has written it.
+    if (!written.empty() && !IsListed(written)) AddHistoryItem(written, true);
     // The corrected text stays on the result page, where it can still be copied.
-    if (!written && !output.empty()) ShowMessageBox(m_hwnd, UnsavedOutputText(output).c_str(), L"提示", kMessageBoxBoth);
+    if (!unsaved.empty()) ShowMessageBox(m_hwnd, UnsavedOutputText(unsaved, cause).c_str(), L"提示", kMessageBoxBoth);
+}
+
+bool CMainWnd::IsListed(const std::wstring& path) {
+    for (int i = 0; fileList && i < fileList->GetCount(); ++i) {
+        const CDuiString listed = fileList->GetItemAt(i)->GetUserData();
+        if (CompareStringOrdinal(listed.GetData(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+    }
+    return false;
 }
 
 void CMainWnd::OpenPath(const std::wstring& path, bool folder) {

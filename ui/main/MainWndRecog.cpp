@@ -16,7 +16,6 @@
 #include "RecogCtrl.h"
 #include "RecogErrorTipWnd.h"
 #include "ScreenshotWnd.h"
-#include "TextConvert.h"
 #include "User.h"
 #include "WindowCatalogue.h"
 
@@ -84,7 +83,7 @@ void CMainWnd::OnDropFiles(HDROP drop) {
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
         const std::wstring path = DroppedPath(drop, i);
-        const bool usable = kind == 2 ? CheckPdfFile(WideToAnsi(path)) : IsPictureFile(path);
+        const bool usable = kind == 2 ? CheckPdfFile(path) : IsPictureFile(path);
         if (usable) accepted.push_back(path);
     }
     DragFinish(drop);
@@ -172,12 +171,14 @@ void CMainWnd::OnRecogProgress(LPARAM lParam) {
 void CMainWnd::OnRecogDone(int kind) {
     std::wstring outputPath;
     std::wstring unsavedPath;
+    OutputFailure unsavedCause;
     std::vector<int> codes;
     {
         auto job = CRecogCtrl::GetInstance();
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
         outputPath = job->outputPath;
         unsavedPath = job->unsavedPath;
+        unsavedCause = job->unsavedCause;
         codes = job->codes;
     }
     AddHistoryItem(outputPath, true);
@@ -188,7 +189,9 @@ void CMainWnd::OnRecogDone(int kind) {
         ReportFailedFiles();
     }
     // The texts stay on the result page, where they can still be copied.
-    if (!unsavedPath.empty()) ShowMessageBox(m_hwnd, UnsavedOutputText(unsavedPath).c_str(), L"提示", kMessageBoxBoth);
+    if (!unsavedPath.empty()) {
+        ShowMessageBox(m_hwnd, UnsavedOutputText(unsavedPath, unsavedCause).c_str(), L"提示", kMessageBoxBoth);
+    }
 }
 
 void CMainWnd::ReportIdCardFailure(int front, int back) {

@@ -12,6 +12,7 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "UiTestKit.h"
+#include "UniqueHandle.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
@@ -162,6 +163,70 @@ TEST_F(Settings, CancelAndCloseStoreNothing_ACancelledPickerChangesNothing) {
     EXPECT_FALSE(job->isDefaultSaveDir);
     EXPECT_EQ(job->saveDir, customFolder);
     EXPECT_EQ(job->outType, 2);
+}
+
+// Opens the dialog; the script chooses a custom folder (the picker gives picked), the DOCX type
+// and confirms, then cancels the dialog if it is still open. What the message boxes said, with
+// ShowModal's code; the message box is saved as the screenshot.
+struct Confirmed {
+    UINT code = 0;
+    std::vector<std::wstring> boxes;
+};
+
+Confirmed ConfirmCustomFolder(const std::wstring& picked, const wchar_t* screenshot) {
+    Confirmed result;
+    CSetAttrWnd dialog([&](HWND) { return picked; });
+    EXPECT_NE(dialog.Create(nullptr, kSettingsWindow.title, kSettingsWindow.style, kSettingsWindow.exStyle), nullptr);
+    const HWND settings = dialog.GetHWND();
+    uitest::ModalScript script([&](WindowImplBase& window) {
+        CPaintManagerUI& manager = window.GetPaintManager();
+        if (CControlUI* content = manager.FindControl(L"contentlbl")) {
+            result.boxes.push_back(content->GetText().GetData());
+            EXPECT_TRUE(uitest::SaveScreenshot(window.GetHWND(), screenshot));
+            window.Close(1);
+            return;
+        }
+        for (const wchar_t* name : {L"userPathOpt", L"pathSeleBtn", L"DOCXOpt", L"Okbtn"}) {
+            uitest::Click(manager.FindControl(name));
+            uitest::Pump(60);
+        }
+        if (IsWindow(settings)) window.Close(IDCANCEL);
+    });
+    result.code = dialog.ShowModal();
+    return result;
+}
+
+// A folder that cannot be made is told and changes nothing; the dialog stays for another choice.
+TEST_F(Settings, AFolderThatCannotBeMadeIsTold) {
+    SetJob(true, job->defaultSaveDir, 1);
+    const std::wstring taken = testenv::WorkDir() + L"\\taken";
+    ASSERT_TRUE(testfiles::WriteBytes(taken, ""));
+    const std::string before = testfiles::ReadBytes(ConfigIniPath());
+    const std::wstring below = taken + L"\\below";
+    const Confirmed confirmed = ConfirmCustomFolder(below, L"SetAttrWnd_folder_not_made");
+    EXPECT_NE(confirmed.code, CSetAttrWnd::kStored);
+    EXPECT_EQ(confirmed.boxes, std::vector<std::wstring>{L"创建文件夹“" + below + L"”失败，请选择其他保存目录。"});
+    EXPECT_TRUE(job->isDefaultSaveDir);
+    EXPECT_EQ(job->saveDir, job->defaultSaveDir);
+    EXPECT_EQ(job->outType, 1);
+    EXPECT_EQ(testfiles::ReadBytes(ConfigIniPath()), before);
+}
+
+// A config.ini that cannot be written (another program holds it) is told; the choice holds for
+// this run.
+TEST_F(Settings, SettingsThatCannotBeStoredAreTold) {
+    SetJob(true, job->defaultSaveDir, 1);
+    ASSERT_TRUE(WriteConfigString(L"outType", L"1"));
+    UniqueHandle held(CreateFileW(ConfigIniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    const Confirmed confirmed = ConfirmCustomFolder(pickedFolder, L"SetAttrWnd_not_stored");
+    held.reset();
+    EXPECT_EQ(confirmed.code, CSetAttrWnd::kStored);
+    EXPECT_EQ(confirmed.boxes,
+              std::vector<std::wstring>{L"保存设置到“" + ConfigIniPath() + L"”失败，设置只在本次运行中有效。"});
+    EXPECT_EQ(job->saveDir, pickedFolder);
+    EXPECT_EQ(job->outType, 2);
+    EXPECT_EQ(ReadConfigInt(L"outType", -1), 1);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "HttpAction.h"
 #include "MainWnd.h"
 #include "OcrApiClient.h"
+#include "ProgramFolder.h"
 #include "RecogCtrl.h"
 #include "RecogMessages.h"
 #include "RecogRunSupport.h"
@@ -118,6 +119,28 @@ protected:
         auto job = CRecogCtrl::GetInstance();
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
         return job->outputPath;
+    }
+    // Corrects the text in the comparison window, closed with its close button; what the
+    // message boxes said afterwards (each answered with its left button).
+    std::vector<std::wstring> Correct(const wchar_t* corrected) {
+        std::vector<std::wstring> boxes;
+        int shown = 0;
+        {
+            uitest::ModalScript script([&](WindowImplBase& modal) {
+                if (CControlUI* text = modal.GetPaintManager().FindControl(L"recoTxt")) {
+                    ++shown;
+                    text->SetText(corrected);
+                    uitest::Click(modal.GetPaintManager().FindControl(L"closebtn"));
+                } else if (CControlUI* content = modal.GetPaintManager().FindControl(L"contentlbl")) {
+                    boxes.push_back(content->GetText().GetData());
+                    modal.Close(1);
+                }
+            });
+            uitest::Click(Control(L"contrasrBtn"));
+            EXPECT_TRUE(PumpUntil([&] { return shown == 1 && IsWindowEnabled(window->GetHWND()); }, 10000));
+            uitest::Pump(300);
+        }
+        return boxes;
     }
     // Recognises one picture up to the result page; its output file.
     std::wstring RecogniseToResult(const wchar_t* picture) {
@@ -451,26 +474,80 @@ TEST_F(MainWindowTest, CorrectionIsWrittenToTheOutput) {
 TEST_F(MainWindowTest, ACorrectionThatCannotBeWrittenIsTold) {
     const std::wstring output = RecogniseToResult(L"held.png");
     ASSERT_FALSE(output.empty());
-    // Another program holds the output open, sharing nothing, while the text is corrected.
-    UniqueHandle held(CreateFileW(output.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
-    std::vector<std::wstring> boxes;
+    const std::vector<std::wstring> told = {L"保存文件“" + output + L"”失败，请检查保存目录。识别结果可在本页复制。"};
     {
-        uitest::ModalScript script([&](WindowImplBase& shown) {
-            if (CControlUI* text = shown.GetPaintManager().FindControl(L"recoTxt")) {
-                text->SetText(L"改正的文字");
-                uitest::Click(shown.GetPaintManager().FindControl(L"closebtn"));
-            } else if (CControlUI* content = shown.GetPaintManager().FindControl(L"contentlbl")) {
-                boxes.push_back(content->GetText().GetData());
-                shown.Close(1);
-            }
-        });
-        uitest::Click(Control(L"contrasrBtn"));
-        ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }, 10000));
-        uitest::Pump(200);
+        // Another program holds the output open, sharing nothing, while the text is corrected:
+        // each correction is told.
+        UniqueHandle held(CreateFileW(output.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(Correct(L"改正的文字"), told);
+        EXPECT_EQ(Text(L"recoEndTxt"), L"改正的文字") << "the corrected text stays to be copied";
+        Shot(L"main_correction_held");
+        EXPECT_EQ(Correct(L"第二次改正"), told);
     }
-    EXPECT_EQ(boxes, std::vector<std::wstring>{L"保存文件“" + output + L"”失败，请检查保存目录。识别结果可在本页复制。"});
-    EXPECT_EQ(Text(L"recoEndTxt"), L"改正的文字") << "the corrected text stays to be copied";
+    // Let go, the next correction reaches the output.
+    EXPECT_EQ(Correct(L"第三次改正"), std::vector<std::wstring>{});
+    EXPECT_EQ(ReadBytes(output), runtest::TxtBytes(L"第三次改正"));
+    EXPECT_EQ(History()->GetCount(), 1) << "the history keeps its one entry";
+}
+
+TEST_F(MainWindowTest, ACorrectedPageDoesNotRunIntoTheNext) {
+    window->TakeFiles({runtest::Picture(L"p1.png"), runtest::Picture(L"p2.png")});
+    window->StartRecognition();
+    ASSERT_TRUE(PumpUntil([&] { return SubMode() == 2; }, 60000));
+    const std::wstring output = OutputPath();
+    // The first page's final line break is gone, as after typing on its empty last line.
+    EXPECT_EQ(Correct(L"第一页"), std::vector<std::wstring>{});
+    EXPECT_EQ(Text(L"recoEndTxt"), L"第一页\n" + runtest::DefaultText());
+    EXPECT_EQ(ReadBytes(output), runtest::TxtBytes(L"第一页\n" + runtest::DefaultText()));
+}
+
+TEST_F(MainWindowTest, AnOutputThatCouldNotBeMadeIsMadeByACorrection) {
+    // A file stands where the save folder should be.
+    const std::wstring folder = testenv::WorkDir() + L"\\late";
+    ASSERT_TRUE(uitest::WriteBytes(folder, ""));
+    {
+        auto job = CRecogCtrl::GetInstance();
+        std::lock_guard<std::recursive_mutex> guard(job->mutex);
+        job->saveDir = folder;
+    }
+    window->TakeFiles({runtest::Picture(L"late.png")});
+    {
+        MessageBoxes boxes;
+        window->StartRecognition();
+        ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }, 60000));
+    }
+    EXPECT_EQ(History()->GetCount(), 0);
+    // The folder is made; the correction goes where the output was meant to go.
+    ASSERT_TRUE(DeleteFileW(folder.c_str()));
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    EXPECT_EQ(Correct(L"改正的文字"), std::vector<std::wstring>{});
+    const std::wstring output = folder + L"\\late.txt";
+    EXPECT_EQ(ReadBytes(output), runtest::TxtBytes(L"改正的文字"));
+    ASSERT_EQ(History()->GetCount(), 1) << "the file that now exists is listed";
+    EXPECT_EQ(std::wstring(History()->GetItemAt(0)->GetUserData().GetData()), output);
+    EXPECT_EQ(Correct(L"再改"), std::vector<std::wstring>{});
+    EXPECT_EQ(History()->GetCount(), 1) << "and listed once";
+}
+
+TEST_F(MainWindowTest, AMissingConverterIsToldAsNoDocument) {
+    CRecogCtrl::GetInstance()->SetOutType(1);
+    const std::wstring converter = GetProgramFolder() + L"Quillrun.exe";
+    ASSERT_TRUE(MoveFileW(converter.c_str(), (converter + L".away").c_str()));
+    window->TakeFiles({runtest::Picture(L"nodoc.png")});
+    std::vector<std::wstring> boxes;
+    uitest::ModalScript script([&](WindowImplBase& box) {
+        boxes.push_back(uitest::Find(box.GetPaintManager(), L"contentlbl")->GetText().GetData());
+        EXPECT_TRUE(uitest::SaveScreenshot(box.GetHWND(), L"main_no_document"));
+        box.Close(1);
+    });
+    window->StartRecognition();
+    const bool told = PumpUntil([&] { return !boxes.empty(); }, 60000);
+    ASSERT_TRUE(MoveFileW((converter + L".away").c_str(), converter.c_str()));
+    ASSERT_TRUE(told);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"生成文档“" + testenv::WorkDir() +
+                                               L"\\nodoc.doc”失败。识别结果可在本页复制。"});
+    EXPECT_EQ(History()->GetCount(), 0);
 }
 
 TEST_F(MainWindowTest, AnOutputThatCannotBeWrittenIsTold) {
