@@ -2,6 +2,7 @@
 
 #include <math.h>
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -119,7 +120,39 @@ int pdf_adapter_needs_password(pdf_adapter_document *document)
     return needs < 0 ? -1 : needs != 0;
 }
 
-int pdf_adapter_count_pages(pdf_adapter_document *document) { return ask_document(document, fz_count_pages); }
+/* Whether page index (from 0) is found in the page tree, as a page load looks for it. */
+static int page_in_tree(fz_context *ctx, pdf_document *doc, int index)
+{
+    int found = 0;
+    fz_var(found);
+    fz_try(ctx)
+        found = pdf_lookup_page_obj(ctx, doc, index) != NULL;
+    fz_catch(ctx)
+        found = 0;
+    return found;
+}
+
+/* The pages that the file holds, at most the count it states: a count that the page tree cannot
+   back (one page that claims two billion) is not believed. Pages are taken to exist from the first
+   up to one that is not found, which is looked for by halving. */
+static int count_existing_pages(fz_context *ctx, fz_document *document)
+{
+    pdf_document *doc = pdf_document_from_fz_document(ctx, document);
+    int stated = fz_count_pages(ctx, document);
+    int existing = 0, missing = stated - 1; /* a count that exists, an index that does not */
+    if (stated <= 0 || !doc || page_in_tree(ctx, doc, stated - 1))
+        return stated;
+    while (existing < missing) {
+        int middle = existing + (missing - existing) / 2;
+        if (page_in_tree(ctx, doc, middle))
+            existing = middle + 1;
+        else
+            missing = middle;
+    }
+    return existing;
+}
+
+int pdf_adapter_count_pages(pdf_adapter_document *document) { return ask_document(document, count_existing_pages); }
 
 static fz_irect pixel_box(fz_rect bounds, fz_matrix ctm)
 {

@@ -263,6 +263,27 @@ TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
     }
 }
 
+// A page count that the page tree cannot back is not believed: the pages that exist are drawn.
+TEST_F(PdfRender, OnlyThePagesThatExistAreCounted) {
+    const struct {
+        const wchar_t* pdf;
+        int pages;
+    } cases[] = {
+        {L"count-lies.pdf", 1},         // one page under a count of 2147483647
+        {L"count-lies-nested.pdf", 3},  // three pages, two under a node of their own, under 1000
+        {L"three-pages.pdf", 3},
+    };
+    for (const auto& c : cases) {
+        CPdfDocument document;
+        CLSID encoder;
+        int pageCount = 0;
+        ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(c.pdf), document, encoder, pageCount)) << WideToUtf8(c.pdf);
+        EXPECT_EQ(pageCount, c.pages) << WideToUtf8(c.pdf);
+        document.Close();
+        EXPECT_EQ(SavePagePictures(pdftest::Fixture(c.pdf), pdftest::NewFolder(c.pdf)), c.pages) << WideToUtf8(c.pdf);
+    }
+}
+
 TEST(PageTimer, ActsOnceTheTimeIsUpAndNeverAfterDisarm) {
     PageTimer timer;
     std::atomic<int> acted{0};

@@ -84,6 +84,23 @@ def make_slow_pdfs(out):
               [pdf_stream(b"/Filter /FlateDecode", operators)])
 
 
+
+def make_page_count_pdfs(out):
+    # One page under a page tree that claims 2147483647.
+    raw_pdf(os.path.join(out, "count-lies.pdf"),
+            [b"<< /Type /Catalog /Pages 2 0 R >>",
+             b"<< /Type /Pages /Kids [3 0 R] /Count 2147483647 >>",
+             b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"])
+    # Three pages, two of them under a node of their own, under a root that claims 1000.
+    raw_pdf(os.path.join(out, "count-lies-nested.pdf"),
+            [b"<< /Type /Catalog /Pages 2 0 R >>",
+             b"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 1000 >>",
+             b"<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 >>",
+             b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+             b"<< /Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] >>",
+             b"<< /Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] >>"])
+
+
 # Text of each CJK collection, in a CID font that is not embedded (mutool writes Batang, Mincho,
 # Ming and Song with the collection's UTF-16 CMap).
 CJK_TEXTS = {
@@ -249,6 +266,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     make_pdfs(out)
     make_slow_pdfs(out)
+    make_page_count_pdfs(out)
     make_cjk_pdfs(out)
     make_fonts(out)
     open(os.path.join(out, ".done"), "w").close()
