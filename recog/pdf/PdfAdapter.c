@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "SystemFontList.h"
 #include "SystemFonts.h"
 
 /* Not declared in MuPDF's public headers. */
@@ -14,8 +15,9 @@ extern fz_document_handler pdf_document_handler;
 /* Pixel edges from here on are scaled down, so that no page picture gets too big. */
 #define PAGE_EDGE_LIMIT 4090
 
-/* How many repeats of a tiling pattern's cell the draw device paints in a second at least: one
-   took 65 to 230 ns here, with cells of a pixel or two; the slower figure counts. */
+/* How many repeats of a tiling pattern's cell the draw device paints in a second of processor
+   time at least: one took 65 to 230 ns here, with cells of a pixel or two; the slower figure
+   counts. */
 #define TILE_REPEATS_PER_SECOND 4.0e6
 
 struct pdf_adapter_document {
@@ -44,6 +46,17 @@ struct pdf_adapter_page {
     fz_irect bbox;
     float zoomX, zoomY;
 };
+
+/* The process's list of installed fonts, built here once so that no page's budget pays for it:
+   with a large fonts folder it takes longer than any page. Without any font each lookup says so. */
+static void list_system_fonts(fz_context *ctx)
+{
+    fz_try(ctx)
+        ensure_system_font_list(ctx);
+    fz_catch(ctx)
+    {
+    }
+}
 
 pdf_adapter_document *pdf_adapter_new(int forRendering)
 {
@@ -74,6 +87,8 @@ pdf_adapter_document *pdf_adapter_new(int forRendering)
         pdf_adapter_drop(document);
         return NULL;
     }
+    if (forRendering)
+        list_system_fonts(document->ctx);
     return document;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "FontProbe.h"
 #include "JpegEncoder.h"
@@ -17,6 +18,7 @@
 #include "PdfTestSupport.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
+#include "UniqueHandle.h"
 
 namespace {
 
@@ -229,6 +231,18 @@ TEST_F(PdfRender, CjkTextWithoutAnyFontFailsItsPageInsteadOfShowingOtherGlyphs) 
     }
 }
 
+// Processor time that the calling thread has used, in seconds.
+double ProcessorSeconds() { return static_cast<double>(ThreadProcessorTime(GetCurrentThread())) / 1e7; }
+
+// Keeps the calling thread busy for a while on the clock.
+void Work(std::chrono::milliseconds duration) {
+    volatile unsigned counter = 0;
+    const auto until = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < until) {
+        for (int i = 0; i < 10000; ++i) counter = counter + 1;
+    }
+}
+
 TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
     const struct {
         const wchar_t* pdf;
@@ -263,6 +277,40 @@ TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
     }
 }
 
+// A busy machine makes a page slow, not endless: the time that its thread waits for a processor
+// is not held against it. Here the thread is held still, longer than the budget, while it draws.
+TEST_F(PdfRender, APageThatWaitsLongerThanItsBudgetIsDrawn) {
+    CPdfDocument document;
+    document.SetPageBudget(3);
+    CLSID encoder;
+    int pageCount = 0;
+    ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(L"busy-page.pdf"), document, encoder, pageCount));
+    HANDLE self = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self,
+                                THREAD_SUSPEND_RESUME, FALSE, 0));
+    UniqueHandle drawing(self);
+    std::atomic<bool> drawn{false};
+    std::atomic<bool> heldWhileDrawing{false};
+    std::thread holder([&] {
+        Sleep(200);
+        // Only waits and resumes: the held thread may hold the heap's lock.
+        if (SuspendThread(drawing.get()) == static_cast<DWORD>(-1)) return;
+        heldWhileDrawing = !drawn.load();
+        Sleep(4000);
+        ResumeThread(drawing.get());
+    });
+    DisplayDc display;
+    const std::wstring picture = pdftest::NewFolder(L"busy") + L"\\1.jpg";
+    const double started = ProcessorSeconds();
+    const PdfPageFailure failure = RenderPdfPageToJpeg(document, 0, display.dc, encoder, picture);
+    drawn = true;
+    const double worked = ProcessorSeconds() - started;
+    holder.join();
+    ASSERT_TRUE(heldWhileDrawing.load()) << "the page was drawn in " << worked << " s, before it could be held";
+    EXPECT_EQ(failure, PdfPageFailure::kNone);
+    EXPECT_TRUE(FileExists(picture));
+}
+
 // A page count that the page tree cannot back is not believed: the pages that exist are drawn.
 TEST_F(PdfRender, OnlyThePagesThatExistAreCounted) {
     const struct {
@@ -284,15 +332,31 @@ TEST_F(PdfRender, OnlyThePagesThatExistAreCounted) {
     }
 }
 
+// Processor time of the thread that armed it: waiting and other threads' work do not count.
+TEST(PageTimer, CountsTheProcessorTimeOfTheThreadThatArmedIt) {
+    PageTimer timer;
+    std::atomic<int> acted{0};
+    ASSERT_TRUE(timer.Arm(std::chrono::milliseconds(300), [&] { ++acted; }));
+    std::thread other([] { Work(std::chrono::milliseconds(800)); });
+    Sleep(1000);
+    other.join();
+    EXPECT_EQ(acted.load(), 0);
+    const double started = ProcessorSeconds();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (acted.load() == 0 && std::chrono::steady_clock::now() < until) Work(std::chrono::milliseconds(1));
+    EXPECT_EQ(acted.load(), 1);
+    EXPECT_GT(ProcessorSeconds() - started, 0.2);
+}
+
 TEST(PageTimer, ActsOnceTheTimeIsUpAndNeverAfterDisarm) {
     PageTimer timer;
     std::atomic<int> acted{0};
     ASSERT_TRUE(timer.Arm(std::chrono::milliseconds(50), [&] { ++acted; }));
-    Sleep(400);
+    Work(std::chrono::milliseconds(400));
     EXPECT_EQ(acted.load(), 1);
     ASSERT_TRUE(timer.Arm(std::chrono::milliseconds(200), [&] { ++acted; }));
     timer.Disarm();
-    Sleep(500);
+    Work(std::chrono::milliseconds(500));
     EXPECT_EQ(acted.load(), 1);
     // Armed when it is destroyed: it stops without acting.
     ASSERT_TRUE(timer.Arm(std::chrono::seconds(30), [&] { ++acted; }));

@@ -82,7 +82,12 @@ def make_slow_pdfs(out):
     operators = zlib.compress(b"q Q " * 250000, 9)
     pages_pdf(os.path.join(out, "endless-operators.pdf"), [b"/Contents [" + b"4 0 R " * 400 + b"]"],
               [pdf_stream(b"/Filter /FlateDecode", operators)])
-
+    # A real page that takes its time: a line of text and 10 million operators, half a second.
+    pages_pdf(os.path.join(out, "busy-page.pdf"),
+              [b"/Resources << /Font << /F1 6 0 R >> >> /Contents [5 0 R " + b"4 0 R " * 20 + b"]"],
+              [pdf_stream(b"/Filter /FlateDecode", operators),
+               pdf_stream(b"", b"BT /F1 24 Tf 72 700 Td (A page that takes its time) Tj ET"),
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"])
 
 
 def make_page_count_pdfs(out):
