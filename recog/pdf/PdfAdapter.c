@@ -26,7 +26,8 @@ struct pdf_adapter_document {
     system_font_report fonts;
     fz_context *ctx;
     fz_document *doc;
-    /* The page being loaded or drawn: its abort flag may be set from another thread. */
+    /* The page being loaded or drawn: its abort flag may be set from another thread. It is also
+       the context's abort cookie, which reaches the loops that run without a cookie. */
     fz_cookie cookie;
     int pageFailure;
     double tileRepeatLimit;
@@ -71,6 +72,7 @@ pdf_adapter_document *pdf_adapter_new(int forRendering)
     }
     fz_var(document);
     fz_var(registered);
+    fz_set_abort_cookie(document->ctx, &document->cookie);
     fz_try(document->ctx)
     {
         if (forRendering) {
@@ -218,11 +220,16 @@ void pdf_adapter_abort_page(pdf_adapter_document *document)
 }
 
 /* The failure of a page step that ended with ok (1 or 0): a page asked to stop counts as timed
-   out even when the step itself came to an end, since MuPDF stops early without an error. */
+   out even when the step itself came to an end, since MuPDF stops early without an error. What
+   it stopped half-way may be kept in the context's caches (a Type 3 glyph drawn in part, a font
+   whose glyph boxes were cut short): they are emptied, and later pages make their own. */
 static int page_step_failure(pdf_adapter_document *document, int ok)
 {
-    if (*(volatile int *)&document->cookie.abort)
+    if (*(volatile int *)&document->cookie.abort) {
+        fz_empty_store(document->ctx);
+        fz_purge_glyph_cache(document->ctx);
         return PDF_ADAPTER_PAGE_TIMED_OUT;
+    }
     if (document->fonts.cjkFontMissing)
         return PDF_ADAPTER_PAGE_FONT_MISSING;
     return ok ? 0 : PDF_ADAPTER_PAGE_FAILED;
@@ -271,26 +278,33 @@ pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int page
     return page;
 }
 
-/* How many times the draw device would paint a tiling's cell: wherever a cell may reach into the
-   part of the area that is drawn. */
+/* How many times the draw device's loop (fz_draw_end_tile) repeats a tiling's cell, counted as
+   it counts them: it walks the cells in pattern space over the box that the drawn area makes
+   there, so a sheared pattern walks far more cells than cover the page. The drawing area stands
+   for the clip of the moment, which is never larger; the device's own transform is the identity. */
 static double tile_repeats(fz_rect area, fz_rect view, float xstep, float ystep, fz_matrix ctm, fz_rect drawArea)
 {
-    fz_rect cell = fz_transform_rect(view, ctm);
-    fz_rect covered = fz_intersect_rect(fz_transform_rect(area, ctm), drawArea);
-    double stepArea = fabs((double)ctm.a * ctm.d - (double)ctm.b * ctm.c) * fabs((double)xstep * ystep);
-    double width, height;
-    if (fz_is_empty_rect(covered))
-        return 0;
-    width = (double)covered.x1 - covered.x0 + ((double)cell.x1 - cell.x0) + 2;
-    height = (double)covered.y1 - covered.y0 + ((double)cell.y1 - cell.y0) + 2;
-    if (!(stepArea > 0))
+    fz_matrix toPattern = fz_invert_matrix(ctm);
+    fz_irect cellBox = fz_irect_from_rect(fz_transform_rect(view, ctm));
+    fz_rect cell = fz_transform_rect(fz_expand_rect(fz_rect_from_irect(cellBox), 1), toPattern);
+    fz_irect walked = fz_intersect_irect(fz_irect_from_rect(area),
+                                         fz_irect_from_rect(fz_transform_rect(fz_expand_rect(drawArea, 1), toPattern)));
+    double extraX = fmax(0, trunc((double)cell.x1 - cell.x0 - xstep));
+    double extraY = fmax(0, trunc((double)cell.y1 - cell.y0 - ystep));
+    double x0 = floor((walked.x0 - cell.x0 - extraX) / xstep);
+    double y0 = floor((walked.y0 - cell.y0 - extraY) / ystep);
+    double x1 = ceil((walked.x1 - cell.x0 + extraX) / xstep);
+    double y1 = ceil((walked.y1 - cell.y0 + extraY) / ystep);
+    if (isnan(x1 - x0) || isnan(y1 - y0) || isinf(x1 - x0) || isinf(y1 - y0))
         return HUGE_VAL;
-    return width * height / stepArea;
+    if (x1 <= x0 || y1 <= y0)
+        return 0;
+    return (x1 - x0) * (y1 - y0);
 }
 
-/* The draw device repeats a tiling's cell in one loop that the abort flag does not reach, and a
-   cell of a thousandth of a point repeated over a page takes hours: a tiling that could not be
-   painted within the page's budget is not begun, and the page stops as timed out. */
+/* A cell of a thousandth of a point repeated over a page takes hours: a tiling that could not be
+   painted within the page's budget is not begun, and the page stops as timed out at once instead
+   of at the end of its budget. */
 static int begin_tile_within_budget(fz_context *ctx, fz_device *dev, fz_rect area, fz_rect view, float xstep,
                                     float ystep, fz_matrix ctm, int id)
 {

@@ -32,7 +32,8 @@ int pdf_adapter_page_failure(const pdf_adapter_document *document);
    longer than budgetSeconds of processor time is not drawn: the page is stopped as if past its
    budget. */
 void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds);
-/* Asks the page being loaded or drawn to stop; any thread may call it. */
+/* Asks the page being loaded or drawn to stop, wherever it is spending its time (also pattern
+   cells, Type 3 glyphs, shadings and tile repeats); any thread may call it. */
 void pdf_adapter_abort_page(pdf_adapter_document *document);
 
 /* Loads page pageIndex (from 0) and records it into a display list; sets up the page-to-pixel

@@ -243,15 +243,24 @@ void Work(std::chrono::milliseconds duration) {
     }
 }
 
+// Each page would take minutes to hours, and mutool draws none of them.
 TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
     const struct {
         const wchar_t* pdf;
         int budgetSeconds;
+        double mostSeconds;  // processor time the page may take before it fails
     } cases[] = {
-        // Far too fine to start: its cell would be repeated some 10^11 times in one loop.
-        {L"fine-tiling.pdf", kPdfPageBudgetSeconds},
-        // Hundreds of millions of operators: the timer stops it.
-        {L"endless-operators.pdf", 1},
+        // Too many cell repeats to begin, with the real budget: they fail at once.
+        {L"fine-tiling.pdf", kPdfPageBudgetSeconds, 2},     // 10^11 repeats of a tiny cell
+        {L"sheared-tiling.pdf", kPdfPageBudgetSeconds, 2},  // few cells cover the page, 10^9 are walked
+        {L"big-cells-fine-steps.pdf", 1, 2},  // 300-point cells at 0.23-point steps: 10^7 repeats
+        // Stopped by the timer, with a budget of one second, wherever the time goes.
+        {L"endless-operators.pdf", 1, 2},  // 200 million operators
+        {L"tiling-operators.pdf", 1, 2},   // a tiling cell of 2 billion operators
+        {L"big-cells.pdf", 1, 2},          // few enough repeats to begin, each a 300-point cell
+        {L"mesh-triangles.pdf", 1, 2},     // 300,000 triangles over the page
+        {L"mesh-patches.pdf", 1, 2},       // 100,000 patches over the page
+        {L"type3-glyph.pdf", 1, 2},        // a glyph of 100,000 fills, shown 2,000 times
     };
     DisplayDc display;
     std::wstring folder = pdftest::NewFolder(L"budget");
@@ -263,10 +272,9 @@ TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
         int pageCount = 0;
         ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(c.pdf), document, encoder, pageCount)) << name;
         const std::wstring picture = folder + L"\\" + c.pdf + L".jpg";
-        const auto started = std::chrono::steady_clock::now();
+        const double started = ProcessorSeconds();
         EXPECT_EQ(RenderPdfPageToJpeg(document, 0, display.dc, encoder, picture), PdfPageFailure::kTimedOut) << name;
-        const auto took = std::chrono::steady_clock::now() - started;
-        EXPECT_LT(took, std::chrono::seconds(c.budgetSeconds + 2)) << name;
+        EXPECT_LT(ProcessorSeconds() - started, c.mostSeconds) << name;
         EXPECT_FALSE(FileExists(picture)) << name;
         // The next page and the next document are drawn as usual, under the same timer.
         if (pageCount > 1) {
