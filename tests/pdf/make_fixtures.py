@@ -120,26 +120,26 @@ def tiling_page(path, pattern, cell):
                     pdf_stream(b"", b"/Pattern cs /P0 scn 0 0 612 792 re f")])
 
 
+def mesh_page(path, shading_type, data):
+    """A page painted with a grey mesh shading of the given type: 8-bit flags, coordinates over the
+    page and grey levels."""
+    then_text_page(path, b"/Resources << /Shading << /S0 7 0 R >> >> /Contents 8 0 R",
+                   [pdf_stream(b"/ShadingType %d /ColorSpace /DeviceGray /BitsPerCoordinate 8 /BitsPerComponent 8 "
+                               b"/BitsPerFlag 8 /Decode [0 612 0 792 0 1] /Filter /FlateDecode" % shading_type,
+                               zlib.compress(data, 9)),
+                    pdf_stream(b"", b"/S0 sh")])
+
+
 def make_endless_pdfs(out):
     """Pages that would take hours, each followed by a page of text; all are small files."""
     # 300,000 triangles of a type 4 mesh, each covering half the page.
     triangle = bytes([0, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255])
-    then_text_page(os.path.join(out, "mesh-triangles.pdf"),
-                   b"/Resources << /Shading << /S0 7 0 R >> >> /Contents 8 0 R",
-                   [pdf_stream(b"/ShadingType 4 /ColorSpace /DeviceGray /BitsPerCoordinate 8 /BitsPerComponent 8 "
-                               b"/BitsPerFlag 8 /Decode [0 612 0 792 0 1] /Filter /FlateDecode",
-                               zlib.compress(triangle * 300000, 9)),
-                    pdf_stream(b"", b"/S0 sh")])
+    mesh_page(os.path.join(out, "mesh-triangles.pdf"), 4, triangle * 300000)
     # 100,000 patches of a type 6 mesh, each covering the page.
     edge = [(0, 0), (0, 85), (0, 170), (0, 255), (85, 255), (170, 255), (255, 255), (255, 170), (255, 85),
             (255, 0), (170, 0), (85, 0)]
     patch = bytes([0] + [v for point in edge for v in point] + [0, 80, 160, 240])
-    then_text_page(os.path.join(out, "mesh-patches.pdf"),
-                   b"/Resources << /Shading << /S0 7 0 R >> >> /Contents 8 0 R",
-                   [pdf_stream(b"/ShadingType 6 /ColorSpace /DeviceGray /BitsPerCoordinate 8 /BitsPerComponent 8 "
-                               b"/BitsPerFlag 8 /Decode [0 612 0 792 0 1] /Filter /FlateDecode",
-                               zlib.compress(patch * 100000, 9)),
-                    pdf_stream(b"", b"/S0 sh")])
+    mesh_page(os.path.join(out, "mesh-patches.pdf"), 6, patch * 100000)
     # A tiling cell of 2 billion operators that draw nothing.
     tiling_page(os.path.join(out, "tiling-operators.pdf"),
                 b"/BBox [0 0 10 10] /XStep 10 /YStep 10 /Filter [/FlateDecode /FlateDecode]",
