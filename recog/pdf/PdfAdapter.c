@@ -49,13 +49,14 @@ struct pdf_adapter_page {
 };
 
 /* The process's list of installed fonts, built here once so that no page's budget pays for it:
-   with a large fonts folder it takes longer than any page. Without any font each lookup says so. */
+   with a large fonts folder it takes longer than any page. */
 static void list_system_fonts(fz_context *ctx)
 {
     fz_try(ctx)
         ensure_system_font_list(ctx);
     fz_catch(ctx)
     {
+        /* No font at all: each lookup says so again. */
     }
 }
 

@@ -243,7 +243,7 @@ void Work(std::chrono::milliseconds duration) {
     }
 }
 
-// Each page would take minutes to hours, and mutool draws none of them.
+// Each page would run far past its budget, for minutes or hours.
 TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
     const struct {
         const wchar_t* pdf;
@@ -252,7 +252,7 @@ TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
     } cases[] = {
         // Too many cell repeats to begin, with the real budget: they fail at once.
         {L"fine-tiling.pdf", kPdfPageBudgetSeconds, 2},     // 10^11 repeats of a tiny cell
-        {L"sheared-tiling.pdf", kPdfPageBudgetSeconds, 2},  // few cells cover the page, 10^9 are walked
+        {L"sheared-tiling.pdf", kPdfPageBudgetSeconds, 2},  // few cells cover the page, 6 * 10^8 are walked
         {L"big-cells-fine-steps.pdf", 1, 2},  // 300-point cells at 0.23-point steps: 10^7 repeats
         // Stopped by the timer, with a budget of one second, wherever the time goes.
         {L"endless-operators.pdf", 1, 2},  // 200 million operators
