@@ -1,8 +1,26 @@
 #include "PageTimer.h"
 
-#include <windows.h>
-
+#include <algorithm>
 #include <system_error>
+
+namespace {
+
+// The shortest wait between two readings of the watched thread's time, and the wait after a
+// reading that failed.
+constexpr std::int64_t kShortestWait100ns = 10 * 10000;     // 10 ms
+constexpr std::int64_t kUnreadableWait100ns = 1000 * 10000;  // 1 s
+
+std::int64_t FileTimeValue(const FILETIME& time) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+}  // namespace
+
+std::int64_t ThreadProcessorTime(HANDLE thread) {
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) return -1;
+    return FileTimeValue(kernel) + FileTimeValue(user);
+}
 
 PageTimer::~PageTimer() {
     {
@@ -13,10 +31,22 @@ PageTimer::~PageTimer() {
     if (thread_.joinable()) thread_.join();
 }
 
+bool PageTimer::WatchCallingThread() {
+    const DWORD id = GetCurrentThreadId();
+    if (watched_ && watchedId_ == id) return true;
+    watched_.reset(OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, id));
+    watchedId_ = watched_ ? id : 0;
+    return watched_.valid();
+}
+
 bool PageTimer::Arm(std::chrono::milliseconds budget, std::function<void()> action) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        deadline_ = std::chrono::steady_clock::now() + budget;
+        armed_ = false;
+        action_ = nullptr;
+        const std::int64_t used = WatchCallingThread() ? ThreadProcessorTime(watched_.get()) : -1;
+        if (used < 0) return false;
+        budgetEnd_ = used + static_cast<std::int64_t>(budget.count()) * 10000;
         action_ = std::move(action);
         armed_ = true;
     }
@@ -50,13 +80,20 @@ void PageTimer::Wait() {
     while (!stopping_) {
         if (!armed_) {
             wake_.wait(lock);
-        } else if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_ &&
-                   std::chrono::steady_clock::now() >= deadline_) {
+            continue;
+        }
+        const std::int64_t used = ThreadProcessorTime(watched_.get());
+        if (used >= budgetEnd_) {
             // Run under the lock, so that Disarm waits for it.
             armed_ = false;
             std::function<void()> action = std::move(action_);
             action_ = nullptr;
             if (action) action();
+            continue;
         }
+        // A thread uses no more processor time than the clock runs: nothing can happen before
+        // the rest of its budget has passed on the clock. Its time is read again then.
+        const std::int64_t rest = used < 0 ? kUnreadableWait100ns : budgetEnd_ - used;
+        wake_.wait_for(lock, std::chrono::microseconds(std::max(rest, kShortestWait100ns) / 10));
     }
 }

@@ -2,9 +2,11 @@
 
 #include <math.h>
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "SystemFontList.h"
 #include "SystemFonts.h"
 
 /* Not declared in MuPDF's public headers. */
@@ -13,8 +15,9 @@ extern fz_document_handler pdf_document_handler;
 /* Pixel edges from here on are scaled down, so that no page picture gets too big. */
 #define PAGE_EDGE_LIMIT 4090
 
-/* How many repeats of a tiling pattern's cell the draw device paints in a second at least: one
-   took 65 to 230 ns here, with cells of a pixel or two; the slower figure counts. */
+/* How many repeats of a tiling pattern's cell the draw device paints in a second of processor
+   time at least: one took 65 to 230 ns here, with cells of a pixel or two; the slower figure
+   counts. */
 #define TILE_REPEATS_PER_SECOND 4.0e6
 
 struct pdf_adapter_document {
@@ -23,7 +26,8 @@ struct pdf_adapter_document {
     system_font_report fonts;
     fz_context *ctx;
     fz_document *doc;
-    /* The page being loaded or drawn: its abort flag may be set from another thread. */
+    /* The page being loaded or drawn: its abort flag may be set from another thread. It is also
+       the context's abort cookie, which reaches the loops that run without a cookie. */
     fz_cookie cookie;
     int pageFailure;
     double tileRepeatLimit;
@@ -44,6 +48,18 @@ struct pdf_adapter_page {
     float zoomX, zoomY;
 };
 
+/* The process's list of installed fonts, built here once so that no page's budget pays for it:
+   with a large fonts folder it takes longer than any page. */
+static void list_system_fonts(fz_context *ctx)
+{
+    fz_try(ctx)
+        ensure_system_font_list(ctx);
+    fz_catch(ctx)
+    {
+        /* No font at all: each lookup says so again. */
+    }
+}
+
 pdf_adapter_document *pdf_adapter_new(int forRendering)
 {
     pdf_adapter_document *document = (pdf_adapter_document *)calloc(1, sizeof(*document));
@@ -57,6 +73,7 @@ pdf_adapter_document *pdf_adapter_new(int forRendering)
     }
     fz_var(document);
     fz_var(registered);
+    fz_set_abort_cookie(document->ctx, &document->cookie);
     fz_try(document->ctx)
     {
         if (forRendering) {
@@ -73,6 +90,8 @@ pdf_adapter_document *pdf_adapter_new(int forRendering)
         pdf_adapter_drop(document);
         return NULL;
     }
+    if (forRendering)
+        list_system_fonts(document->ctx);
     return document;
 }
 
@@ -119,7 +138,39 @@ int pdf_adapter_needs_password(pdf_adapter_document *document)
     return needs < 0 ? -1 : needs != 0;
 }
 
-int pdf_adapter_count_pages(pdf_adapter_document *document) { return ask_document(document, fz_count_pages); }
+/* Whether page index (from 0) is found in the page tree, as a page load looks for it. */
+static int page_in_tree(fz_context *ctx, pdf_document *doc, int index)
+{
+    int found = 0;
+    fz_var(found);
+    fz_try(ctx)
+        found = pdf_lookup_page_obj(ctx, doc, index) != NULL;
+    fz_catch(ctx)
+        found = 0;
+    return found;
+}
+
+/* The pages that the file holds, at most the count it states: a count that the page tree cannot
+   back (one page that claims two billion) is not believed. Pages are taken to exist from the first
+   up to one that is not found, which is looked for by halving. */
+static int count_existing_pages(fz_context *ctx, fz_document *document)
+{
+    pdf_document *doc = pdf_document_from_fz_document(ctx, document);
+    int stated = fz_count_pages(ctx, document);
+    int existing = 0, missing = stated - 1; /* a count that exists, an index that does not */
+    if (stated <= 0 || !doc || page_in_tree(ctx, doc, stated - 1))
+        return stated;
+    while (existing < missing) {
+        int middle = existing + (missing - existing) / 2;
+        if (page_in_tree(ctx, doc, middle))
+            existing = middle + 1;
+        else
+            missing = middle;
+    }
+    return existing;
+}
+
+int pdf_adapter_count_pages(pdf_adapter_document *document) { return ask_document(document, count_existing_pages); }
 
 static fz_irect pixel_box(fz_rect bounds, fz_matrix ctm)
 {
@@ -170,11 +221,16 @@ void pdf_adapter_abort_page(pdf_adapter_document *document)
 }
 
 /* The failure of a page step that ended with ok (1 or 0): a page asked to stop counts as timed
-   out even when the step itself came to an end, since MuPDF stops early without an error. */
+   out even when the step itself came to an end, since MuPDF stops early without an error. What
+   it stopped half-way may be kept in the context's caches (a Type 3 glyph drawn in part, a font
+   whose glyph boxes were cut short): they are emptied, and later pages make their own. */
 static int page_step_failure(pdf_adapter_document *document, int ok)
 {
-    if (*(volatile int *)&document->cookie.abort)
+    if (*(volatile int *)&document->cookie.abort) {
+        fz_empty_store(document->ctx);
+        fz_purge_glyph_cache(document->ctx);
         return PDF_ADAPTER_PAGE_TIMED_OUT;
+    }
     if (document->fonts.cjkFontMissing)
         return PDF_ADAPTER_PAGE_FONT_MISSING;
     return ok ? 0 : PDF_ADAPTER_PAGE_FAILED;
@@ -223,26 +279,33 @@ pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int page
     return page;
 }
 
-/* How many times the draw device would paint a tiling's cell: wherever a cell may reach into the
-   part of the area that is drawn. */
+/* How many times the draw device's loop (fz_draw_end_tile) repeats a tiling's cell, counted as
+   it counts them: it walks the cells in pattern space over the box that the drawn area makes
+   there, so a sheared pattern walks far more cells than cover the page. The drawing area stands
+   for the clip of the moment, which is never larger; the device's own transform is the identity. */
 static double tile_repeats(fz_rect area, fz_rect view, float xstep, float ystep, fz_matrix ctm, fz_rect drawArea)
 {
-    fz_rect cell = fz_transform_rect(view, ctm);
-    fz_rect covered = fz_intersect_rect(fz_transform_rect(area, ctm), drawArea);
-    double stepArea = fabs((double)ctm.a * ctm.d - (double)ctm.b * ctm.c) * fabs((double)xstep * ystep);
-    double width, height;
-    if (fz_is_empty_rect(covered))
-        return 0;
-    width = (double)covered.x1 - covered.x0 + ((double)cell.x1 - cell.x0) + 2;
-    height = (double)covered.y1 - covered.y0 + ((double)cell.y1 - cell.y0) + 2;
-    if (!(stepArea > 0))
+    fz_matrix toPattern = fz_invert_matrix(ctm);
+    fz_irect cellBox = fz_irect_from_rect(fz_transform_rect(view, ctm));
+    fz_rect cell = fz_transform_rect(fz_expand_rect(fz_rect_from_irect(cellBox), 1), toPattern);
+    fz_irect walked = fz_intersect_irect(fz_irect_from_rect(area),
+                                         fz_irect_from_rect(fz_transform_rect(fz_expand_rect(drawArea, 1), toPattern)));
+    double extraX = fmax(0, trunc((double)cell.x1 - cell.x0 - xstep));
+    double extraY = fmax(0, trunc((double)cell.y1 - cell.y0 - ystep));
+    double x0 = floor((walked.x0 - cell.x0 - extraX) / xstep);
+    double y0 = floor((walked.y0 - cell.y0 - extraY) / ystep);
+    double x1 = ceil((walked.x1 - cell.x0 + extraX) / xstep);
+    double y1 = ceil((walked.y1 - cell.y0 + extraY) / ystep);
+    if (isnan(x1 - x0) || isnan(y1 - y0) || isinf(x1 - x0) || isinf(y1 - y0))
         return HUGE_VAL;
-    return width * height / stepArea;
+    if (x1 <= x0 || y1 <= y0)
+        return 0;
+    return (x1 - x0) * (y1 - y0);
 }
 
-/* The draw device repeats a tiling's cell in one loop that the abort flag does not reach, and a
-   cell of a thousandth of a point repeated over a page takes hours: a tiling that could not be
-   painted within the page's budget is not begun, and the page stops as timed out. */
+/* A cell of a thousandth of a point repeated over a page takes hours: a tiling that could not be
+   painted within the page's budget is not begun, and the page stops as timed out at once instead
+   of at the end of its budget. */
 static int begin_tile_within_budget(fz_context *ctx, fz_device *dev, fz_rect area, fz_rect view, float xstep,
                                     float ystep, fz_matrix ctm, int id)
 {

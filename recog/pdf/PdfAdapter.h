@@ -10,7 +10,8 @@ typedef struct pdf_adapter_document pdf_adapter_document;
 typedef struct pdf_adapter_page pdf_adapter_page;
 
 /* A context (store limit 256 MiB) with only the PDF handler; a rendering context also gets
-   anti-aliasing level 8 and the system-font hooks. NULL when no context could be made. */
+   anti-aliasing level 8 and the system-font hooks, and the process's list of installed fonts is
+   built by the first one. NULL when no context could be made. */
 pdf_adapter_document *pdf_adapter_new(int forRendering);
 /* 0 opened; -1 the document did not open. */
 int pdf_adapter_open(pdf_adapter_document *document, const char *utf8Path);
@@ -18,7 +19,7 @@ int pdf_adapter_open(pdf_adapter_document *document, const char *utf8Path);
 void pdf_adapter_drop(pdf_adapter_document *document);
 /* 1 a password is needed, 0 not, -1 on error. */
 int pdf_adapter_needs_password(pdf_adapter_document *document);
-/* Number of pages, -1 on error. */
+/* Number of pages that the file holds, at most the count it states; -1 on error. */
 int pdf_adapter_count_pages(pdf_adapter_document *document);
 
 /* Why the last page load or render failed. */
@@ -28,9 +29,11 @@ int pdf_adapter_count_pages(pdf_adapter_document *document);
 int pdf_adapter_page_failure(const pdf_adapter_document *document);
 
 /* Before each page's load: clears what the previous page left. A tiling pattern that would take
-   longer than budgetSeconds is not drawn: the page is stopped as if past its budget. */
+   longer than budgetSeconds of processor time is not drawn: the page is stopped as if past its
+   budget. */
 void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds);
-/* Asks the page being loaded or drawn to stop; any thread may call it. */
+/* Asks the page being loaded or drawn to stop, wherever it is spending its time (also pattern
+   cells, Type 3 glyphs, shadings and tile repeats); any thread may call it. */
 void pdf_adapter_abort_page(pdf_adapter_document *document);
 
 /* Loads page pageIndex (from 0) and records it into a display list; sets up the page-to-pixel

@@ -16,8 +16,9 @@ enum class PdfPageFailure {
     kFontMissing,  // it has CJK text for which there is no font: drawn, it would show wrong glyphs
 };
 
-// The time a page may take to load and draw: real pages take some tens of milliseconds.
-constexpr int kPdfPageBudgetSeconds = 5;
+// The processor time that loading and drawing a page may take. Real pages take some tens of
+// milliseconds, a 600-dpi JPEG 2000 scan some seconds; only an endless page comes near it.
+constexpr int kPdfPageBudgetSeconds = 30;
 
 class CPdfPage {
 public:
@@ -28,7 +29,7 @@ public:
 
     // Page index from 0; zoom 1.0 draws one pixel per PDF point. Neither pixel edge (x1, y1)
     // reaches 4090: a larger page is scaled down, keeping its aspect ratio. The page's time
-    // budget runs from here until Release.
+    // budget, the processor time of the calling thread, runs from here until Release.
     bool Load(int pageNumber, float zoomX, float zoomY, float rotation);
     // Draws the loaded page into samples(): width × height × 4 bytes, blue, green, red, alpha.
     bool Render();
@@ -71,7 +72,7 @@ public:
     int Open(const std::wstring& path);
     void Close();
 
-    // For the pages made by later Opens; in whole seconds.
+    // For the pages made by later Opens; in whole seconds of processor time.
     void SetPageBudget(int seconds) { pageBudgetSeconds_ = seconds; }
 
     bool NeedsPassword() const;  // also true when the question itself fails

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "FontProbe.h"
 #include "JpegEncoder.h"
@@ -17,6 +18,7 @@
 #include "PdfTestSupport.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
+#include "UniqueHandle.h"
 
 namespace {
 
@@ -229,15 +231,36 @@ TEST_F(PdfRender, CjkTextWithoutAnyFontFailsItsPageInsteadOfShowingOtherGlyphs) 
     }
 }
 
+// Processor time that the calling thread has used, in seconds.
+double ProcessorSeconds() { return static_cast<double>(ThreadProcessorTime(GetCurrentThread())) / 1e7; }
+
+// Keeps the calling thread busy for a while on the clock.
+void Work(std::chrono::milliseconds duration) {
+    volatile unsigned counter = 0;
+    const auto until = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < until) {
+        for (int i = 0; i < 10000; ++i) counter = counter + 1;
+    }
+}
+
+// Each page would run far past its budget, for minutes or hours.
 TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
     const struct {
         const wchar_t* pdf;
         int budgetSeconds;
+        double mostSeconds;  // processor time the page may take before it fails
     } cases[] = {
-        // Far too fine to start: its cell would be repeated some 10^11 times in one loop.
-        {L"fine-tiling.pdf", kPdfPageBudgetSeconds},
-        // Hundreds of millions of operators: the timer stops it.
-        {L"endless-operators.pdf", 1},
+        // Too many cell repeats to begin, with the real budget: they fail at once.
+        {L"fine-tiling.pdf", kPdfPageBudgetSeconds, 2},     // 10^11 repeats of a tiny cell
+        {L"sheared-tiling.pdf", kPdfPageBudgetSeconds, 2},  // few cells cover the page, 6 * 10^8 are walked
+        {L"big-cells-fine-steps.pdf", 1, 2},  // 300-point cells at 0.23-point steps: 10^7 repeats
+        // Stopped by the timer, with a budget of one second, wherever the time goes.
+        {L"endless-operators.pdf", 1, 2},  // 200 million operators
+        {L"tiling-operators.pdf", 1, 2},   // a tiling cell of 2 billion operators
+        {L"big-cells.pdf", 1, 2},          // few enough repeats to begin, each a 300-point cell
+        {L"mesh-triangles.pdf", 1, 2},     // 300,000 triangles over the page
+        {L"mesh-patches.pdf", 1, 2},       // 100,000 patches over the page
+        {L"type3-glyph.pdf", 1, 2},        // a glyph of 100,000 fills, shown 2,000 times
     };
     DisplayDc display;
     std::wstring folder = pdftest::NewFolder(L"budget");
@@ -249,10 +272,9 @@ TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
         int pageCount = 0;
         ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(c.pdf), document, encoder, pageCount)) << name;
         const std::wstring picture = folder + L"\\" + c.pdf + L".jpg";
-        const auto started = std::chrono::steady_clock::now();
+        const double started = ProcessorSeconds();
         EXPECT_EQ(RenderPdfPageToJpeg(document, 0, display.dc, encoder, picture), PdfPageFailure::kTimedOut) << name;
-        const auto took = std::chrono::steady_clock::now() - started;
-        EXPECT_LT(took, std::chrono::seconds(c.budgetSeconds + 2)) << name;
+        EXPECT_LT(ProcessorSeconds() - started, c.mostSeconds) << name;
         EXPECT_FALSE(FileExists(picture)) << name;
         // The next page and the next document are drawn as usual, under the same timer.
         if (pageCount > 1) {
@@ -263,15 +285,86 @@ TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
     }
 }
 
+// A busy machine makes a page slow, not endless: the time that its thread waits for a processor
+// is not held against it. Here the thread is held still, longer than the budget, while it draws.
+TEST_F(PdfRender, APageThatWaitsLongerThanItsBudgetIsDrawn) {
+    CPdfDocument document;
+    document.SetPageBudget(3);
+    CLSID encoder;
+    int pageCount = 0;
+    ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(L"busy-page.pdf"), document, encoder, pageCount));
+    HANDLE self = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self,
+                                THREAD_SUSPEND_RESUME, FALSE, 0));
+    UniqueHandle drawing(self);
+    std::atomic<bool> drawn{false};
+    std::atomic<bool> heldWhileDrawing{false};
+    std::thread holder([&] {
+        Sleep(200);
+        // Only waits and resumes: the held thread may hold the heap's lock.
+        if (SuspendThread(drawing.get()) == static_cast<DWORD>(-1)) return;
+        heldWhileDrawing = !drawn.load();
+        Sleep(4000);
+        ResumeThread(drawing.get());
+    });
+    DisplayDc display;
+    const std::wstring picture = pdftest::NewFolder(L"busy") + L"\\1.jpg";
+    const double started = ProcessorSeconds();
+    const PdfPageFailure failure = RenderPdfPageToJpeg(document, 0, display.dc, encoder, picture);
+    drawn = true;
+    const double worked = ProcessorSeconds() - started;
+    holder.join();
+    ASSERT_TRUE(heldWhileDrawing.load()) << "the page was drawn in " << worked << " s, before it could be held";
+    EXPECT_EQ(failure, PdfPageFailure::kNone);
+    EXPECT_TRUE(FileExists(picture));
+}
+
+// A page count that the page tree cannot back is not believed: the pages that exist are drawn.
+TEST_F(PdfRender, OnlyThePagesThatExistAreCounted) {
+    const struct {
+        const wchar_t* pdf;
+        int pages;
+    } cases[] = {
+        {L"count-lies.pdf", 1},         // one page under a count of 2147483647
+        {L"count-lies-nested.pdf", 3},  // three pages, two under a node of their own, under 1000
+        {L"three-pages.pdf", 3},
+    };
+    for (const auto& c : cases) {
+        CPdfDocument document;
+        CLSID encoder;
+        int pageCount = 0;
+        ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(c.pdf), document, encoder, pageCount)) << WideToUtf8(c.pdf);
+        EXPECT_EQ(pageCount, c.pages) << WideToUtf8(c.pdf);
+        document.Close();
+        EXPECT_EQ(SavePagePictures(pdftest::Fixture(c.pdf), pdftest::NewFolder(c.pdf)), c.pages) << WideToUtf8(c.pdf);
+    }
+}
+
+// Processor time of the thread that armed it: waiting and other threads' work do not count.
+TEST(PageTimer, CountsTheProcessorTimeOfTheThreadThatArmedIt) {
+    PageTimer timer;
+    std::atomic<int> acted{0};
+    ASSERT_TRUE(timer.Arm(std::chrono::milliseconds(300), [&] { ++acted; }));
+    std::thread other([] { Work(std::chrono::milliseconds(800)); });
+    Sleep(1000);
+    other.join();
+    EXPECT_EQ(acted.load(), 0);
+    const double started = ProcessorSeconds();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (acted.load() == 0 && std::chrono::steady_clock::now() < until) Work(std::chrono::milliseconds(1));
+    EXPECT_EQ(acted.load(), 1);
+    EXPECT_GT(ProcessorSeconds() - started, 0.2);
+}
+
 TEST(PageTimer, ActsOnceTheTimeIsUpAndNeverAfterDisarm) {
     PageTimer timer;
     std::atomic<int> acted{0};
     ASSERT_TRUE(timer.Arm(std::chrono::milliseconds(50), [&] { ++acted; }));
-    Sleep(400);
+    Work(std::chrono::milliseconds(400));
     EXPECT_EQ(acted.load(), 1);
     ASSERT_TRUE(timer.Arm(std::chrono::milliseconds(200), [&] { ++acted; }));
     timer.Disarm();
-    Sleep(500);
+    Work(std::chrono::milliseconds(500));
     EXPECT_EQ(acted.load(), 1);
     // Armed when it is destroyed: it stops without acting.
     ASSERT_TRUE(timer.Arm(std::chrono::seconds(30), [&] { ++acted; }));

@@ -82,6 +82,101 @@ def make_slow_pdfs(out):
     operators = zlib.compress(b"q Q " * 250000, 9)
     pages_pdf(os.path.join(out, "endless-operators.pdf"), [b"/Contents [" + b"4 0 R " * 400 + b"]"],
               [pdf_stream(b"/Filter /FlateDecode", operators)])
+    # A real page that takes its time: a line of text and 10 million operators, half a second.
+    pages_pdf(os.path.join(out, "busy-page.pdf"),
+              [b"/Resources << /Font << /F1 6 0 R >> >> /Contents [5 0 R " + b"4 0 R " * 20 + b"]"],
+              [pdf_stream(b"/Filter /FlateDecode", operators),
+               pdf_stream(b"", b"BT /F1 24 Tf 72 700 Td (A page that takes its time) Tj ET"),
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"])
+
+
+def then_text_page(path, page, objects):
+    """A PDF of the given first page with a page of text after it: the first page's own objects are
+    numbered from 7."""
+    pages_pdf(path, [page, b"/Resources << /Font << /F1 6 0 R >> >> /Contents 5 0 R"],
+              [pdf_stream(b"", b"BT /F1 24 Tf 72 700 Td (Text after the endless page) Tj ET"),
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"] + objects)
+
+
+def repeated_flate(chunk, count):
+    """chunk repeated count times, compressed twice over (FlateDecode twice): the inner stream is
+    one compressed block, cut loose from what came before it, written count times."""
+    compressor = zlib.compressobj(9)
+    first = compressor.compress(chunk) + compressor.flush(zlib.Z_FULL_FLUSH)
+    block = compressor.compress(chunk) + compressor.flush(zlib.Z_FULL_FLUSH)
+    end = compressor.flush()[:-4]
+    checksum = 1
+    for _ in range(count):
+        checksum = zlib.adler32(chunk, checksum)
+    inner = first + block * (count - 1) + end + struct.pack(">I", checksum)
+    return zlib.compress(inner, 9)
+
+
+def tiling_page(path, pattern, cell):
+    """A page filled with the tiling pattern of the given entries and cell content."""
+    then_text_page(path, b"/Resources << /Pattern << /P0 7 0 R >> >> /Contents 8 0 R",
+                   [pdf_stream(b"/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /Resources << >> " +
+                               pattern, cell),
+                    pdf_stream(b"", b"/Pattern cs /P0 scn 0 0 612 792 re f")])
+
+
+def mesh_page(path, shading_type, data):
+    """A page painted with a grey mesh shading of the given type: 8-bit flags, coordinates over the
+    page and grey levels."""
+    then_text_page(path, b"/Resources << /Shading << /S0 7 0 R >> >> /Contents 8 0 R",
+                   [pdf_stream(b"/ShadingType %d /ColorSpace /DeviceGray /BitsPerCoordinate 8 /BitsPerComponent 8 "
+                               b"/BitsPerFlag 8 /Decode [0 612 0 792 0 1] /Filter /FlateDecode" % shading_type,
+                               zlib.compress(data, 9)),
+                    pdf_stream(b"", b"/S0 sh")])
+
+
+def make_endless_pdfs(out):
+    """Pages that would take hours, each followed by a page of text; all are small files."""
+    # 300,000 triangles of a type 4 mesh, each covering half the page.
+    triangle = bytes([0, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255])
+    mesh_page(os.path.join(out, "mesh-triangles.pdf"), 4, triangle * 300000)
+    # 100,000 patches of a type 6 mesh, each covering the page.
+    edge = [(0, 0), (0, 85), (0, 170), (0, 255), (85, 255), (170, 255), (255, 255), (255, 170), (255, 85),
+            (255, 0), (170, 0), (85, 0)]
+    patch = bytes([0] + [v for point in edge for v in point] + [0, 80, 160, 240])
+    mesh_page(os.path.join(out, "mesh-patches.pdf"), 6, patch * 100000)
+    # A tiling cell of 2 billion operators that draw nothing.
+    tiling_page(os.path.join(out, "tiling-operators.pdf"),
+                b"/BBox [0 0 10 10] /XStep 10 /YStep 10 /Filter [/FlateDecode /FlateDecode]",
+                repeated_flate(b"q Q " * 262144, 3815))
+    # 300-point cells, each painted wherever it reaches: at 0.23-point steps, and at 1-point steps,
+    # few enough repeats to be begun within a budget of one second.
+    for name, step in (("big-cells-fine-steps.pdf", b"0.23"), ("big-cells.pdf", b"1")):
+        tiling_page(os.path.join(out, name), b"/BBox [0 0 300 300] /XStep %s /YStep %s" % (step, step),
+                    b"0 0 300 300 re f")
+    # A sheared pattern: a few repeats cover the page, but the cells are walked in pattern space.
+    tiling_page(os.path.join(out, "sheared-tiling.pdf"), b"/BBox [0 0 1 1] /XStep 1 /YStep 1 /Matrix [1 0 1000 1 0 0]",
+                b"0 0 0.5 0.5 re f")
+    # A Type 3 glyph of 100,000 fills, too big to be kept as a picture, shown 2,000 times.
+    then_text_page(os.path.join(out, "type3-glyph.pdf"),
+                   b"/Resources << /Font << /F3 7 0 R >> >> /Contents 8 0 R",
+                   [b"<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] "
+                    b"/CharProcs << /g 9 0 R >> /Encoding << /Type /Encoding /Differences [0 /g] >> "
+                    b"/FirstChar 0 /LastChar 0 /Widths [0] /Resources << >> >>",
+                    pdf_stream(b"", b"BT /F3 300 Tf 100 100 Td <" + b"00" * 2000 + b"> Tj ET"),
+                    pdf_stream(b"/Filter /FlateDecode",
+                               zlib.compress(b"0 0 d0\n" + b"0 0 1000 1000 re f\n" * 100000, 9))])
+
+
+def make_page_count_pdfs(out):
+    # One page under a page tree that claims 2147483647.
+    raw_pdf(os.path.join(out, "count-lies.pdf"),
+            [b"<< /Type /Catalog /Pages 2 0 R >>",
+             b"<< /Type /Pages /Kids [3 0 R] /Count 2147483647 >>",
+             b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"])
+    # Three pages, two of them under a node of their own, under a root that claims 1000.
+    raw_pdf(os.path.join(out, "count-lies-nested.pdf"),
+            [b"<< /Type /Catalog /Pages 2 0 R >>",
+             b"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 1000 >>",
+             b"<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 >>",
+             b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+             b"<< /Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] >>",
+             b"<< /Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] >>"])
 
 
 # Text of each CJK collection, in a CID font that is not embedded (mutool writes Batang, Mincho,
@@ -249,6 +344,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     make_pdfs(out)
     make_slow_pdfs(out)
+    make_endless_pdfs(out)
+    make_page_count_pdfs(out)
     make_cjk_pdfs(out)
     make_fonts(out)
     open(os.path.join(out, ".done"), "w").close()
