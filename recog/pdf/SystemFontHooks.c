@@ -37,19 +37,26 @@ static const struct {
     {"Symbol", "SymbolMT"},
 };
 
-static int is_standard_14_name(const char *name)
+#define COUNT_OF(table) (sizeof(table) / sizeof((table)[0]))
+
+static int is_one_of(const char *name, const char *const *names, size_t count)
 {
     size_t i;
-    for (i = 0; i < sizeof(standard_14_names) / sizeof(standard_14_names[0]); ++i)
-        if (strcmp(name, standard_14_names[i]) == 0)
+    for (i = 0; i < count; ++i)
+        if (strcmp(name, names[i]) == 0)
             return 1;
     return 0;
+}
+
+static int is_standard_14_name(const char *name)
+{
+    return is_one_of(name, standard_14_names, COUNT_OF(standard_14_names));
 }
 
 static const char *windows_core_font_name(const char *name)
 {
     size_t i;
-    for (i = 0; i < sizeof(windows_core_fonts) / sizeof(windows_core_fonts[0]); ++i)
+    for (i = 0; i < COUNT_OF(windows_core_fonts); ++i)
         if (strcmp(name, windows_core_fonts[i].standardName) == 0)
             return windows_core_fonts[i].windowsName;
     return NULL;
@@ -116,16 +123,34 @@ static const char *const fallback_faces[] = {
 
 static int is_fallback_face(const char *faceName)
 {
-    size_t i;
-    for (i = 0; i < sizeof(fallback_faces) / sizeof(fallback_faces[0]); ++i)
-        if (strcmp(faceName, fallback_faces[i]) == 0)
-            return 1;
-    return 0;
+    return is_one_of(faceName, fallback_faces, COUNT_OF(fallback_faces));
+}
+
+/* A face of a font file, from the file's process-wide mapping where there is one. A glyph bbox
+   cache is too big for the fallback's 65,000 glyphs. */
+static fz_font *load_font_file(fz_context *ctx, const char *name, const char *path, int index, int use_glyph_bbox)
+{
+    size_t size = 0;
+    const unsigned char *data = map_system_font_file(path, &size);
+    fz_buffer *buffer;
+    fz_font *font = NULL;
+    if (!data)
+        return fz_new_font_from_file(ctx, name, path, index, use_glyph_bbox);
+    buffer = fz_new_buffer_from_shared_data(ctx, data, size);
+    fz_var(font);
+    fz_try(ctx)
+        font = fz_new_font_from_buffer(ctx, name, buffer, index, use_glyph_bbox);
+    fz_always(ctx)
+        fz_drop_buffer(ctx, buffer);
+    fz_catch(ctx)
+        fz_rethrow(ctx);
+    return font;
 }
 
 static fz_font *load_system_font_by_name(fz_context *ctx, const char *name)
 {
     const system_font_entry *found = NULL;
+    fz_font *font;
     char *copy;
     char *out;
     const char *in;
@@ -142,13 +167,9 @@ static fz_font *load_system_font_by_name(fz_context *ctx, const char *name)
     if (!found)
         fz_throw(ctx, FZ_ERROR_GENERIC, "couldn't find system font '%s'", name);
     fz_warn(ctx, "loading non-embedded font '%s' from '%s'", name, found->filePath);
-    {
-        /* A glyph bbox cache is too big for the fallback's 65,000 glyphs. */
-        fz_font *font = fz_new_font_from_file(ctx, name, found->filePath, found->index,
-                                              !is_fallback_face(found->faceName));
-        fz_font_flags(font)->ft_substitute = 1;
-        return font;
-    }
+    font = load_font_file(ctx, name, found->filePath, found->index, !is_fallback_face(found->faceName));
+    fz_font_flags(font)->ft_substitute = 1;
+    return font;
 }
 
 /* Set on the face of a font that is the very font a document names (or its Windows equivalent),
@@ -200,7 +221,7 @@ static int covers_collection(fz_context *ctx, fz_font *font, int ordering)
 {
     const int *characters = collection_characters[is_cjk_collection(ordering) ? ordering : FZ_ADOBE_GB];
     size_t i;
-    for (i = 0; i < sizeof(collection_characters[0]) / sizeof(collection_characters[0][0]); ++i)
+    for (i = 0; i < COUNT_OF(collection_characters[0]); ++i)
         if (fz_encode_character(ctx, font, characters[i]) == 0)
             return 0;
     return 1;
