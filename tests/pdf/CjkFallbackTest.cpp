@@ -72,27 +72,31 @@ TEST(CjkFallback, KoreanDrawsLikeTheOtherCollections) {
     EXPECT_EQ(DrawAndKeep(L"chinese-quotes-korean.pdf"), PdfPageFailure::kNone);
 }
 
-// A Chinese font reached by glyph ids (Identity-H) that is not installed: the fallback stands in.
-// Through a ToUnicode map it draws the right characters; without one, the ids are those of the
-// font the page names, which the fallback's glyphs are not, and the page fails.
+// A CJK font reached by glyph ids (Identity-H) that is not installed: the fallback's face for the
+// text's script stands in. Through a ToUnicode map it draws the right characters; without one, the
+// ids are those of the font the page names, which the fallback's glyphs are not, and the page fails.
 TEST(CjkFallback, IdentityEncodedTextOnAStandInIsDrawnThroughItsMapOrThePageFails) {
     const struct {
         const wchar_t* pdf;
         PdfPageFailure failure;
+        const char* family;
+        int characters;
     } cases[] = {
-        {L"identity-gbk.pdf", PdfPageFailure::kFontMissing},  // named 宋体 in GBK
-        {L"identity-simsun.pdf", PdfPageFailure::kFontMissing},
-        {L"identity-gbk-tounicode.pdf", PdfPageFailure::kNone},
-        {L"identity-simsun-tounicode.pdf", PdfPageFailure::kNone},
+        {L"identity-gbk.pdf", PdfPageFailure::kFontMissing, nullptr, 0},  // named 宋体 in GBK
+        {L"identity-simsun.pdf", PdfPageFailure::kFontMissing, nullptr, 0},
+        {L"identity-gbk-tounicode.pdf", PdfPageFailure::kNone, "Noto Sans CJK SC", 6},
+        {L"identity-simsun-tounicode.pdf", PdfPageFailure::kNone, "Noto Sans CJK SC", 6},
+        {L"identity-meiryo-tounicode.pdf", PdfPageFailure::kNone, "Noto Sans CJK JP", 8},
+        {L"identity-myungjo-tounicode.pdf", PdfPageFailure::kNone, "Noto Sans CJK KR", 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DrawAndKeep(c.pdf), c.failure) << Name(c.pdf);
-        if (c.failure != PdfPageFailure::kNone) continue;
+        if (!c.family) continue;
         glyph_probe glyphs;
         ASSERT_EQ(probe_pdf_glyphs(pdftest::FixtureUtf8(c.pdf).c_str(), &glyphs), 0) << Name(c.pdf);
-        EXPECT_STREQ(glyphs.family, "Noto Sans CJK SC") << Name(c.pdf);
-        EXPECT_EQ(glyphs.characters, 6) << Name(c.pdf);
-        EXPECT_EQ(glyphs.characterGlyphs, 6) << Name(c.pdf);
+        EXPECT_STREQ(glyphs.family, c.family) << Name(c.pdf);
+        EXPECT_EQ(glyphs.characters, c.characters) << Name(c.pdf);
+        EXPECT_EQ(glyphs.characterGlyphs, c.characters) << Name(c.pdf);
     }
 }
 

@@ -221,24 +221,30 @@ def make_korean_pdfs(out):
                  [embedded, batang], more=[pdf_stream(b"", sfnt(wqy))])
 
 
-# A Chinese TrueType font that is not embedded, reached by glyph ids (Identity-H): named in GBK
-# (as Chinese Windows writes it) or by its Latin name, with or without a ToUnicode map. The codes
-# are the glyph ids of the fixtures' simsun.ttf, the "author's" font.
+# TrueType fonts that are not embedded, reached by glyph ids (Identity-H): Chinese named in GBK
+# (as Chinese Windows writes it) or by its Latin name, with or without a ToUnicode map, and
+# Japanese and Korean under names MuPDF does not know as CJK. The codes are the glyph ids of the
+# fixtures' simsun.ttf, the "author's" font.
 IDENTITY_TEXT = "\u4e2d\u6587\u5b57\u4f53\u6d4b\u8bd5"
+IDENTITY_CASES = [
+    ("identity-gbk", "\u5b8b\u4f53".encode("gbk"), IDENTITY_TEXT, False),
+    ("identity-gbk-tounicode", "\u5b8b\u4f53".encode("gbk"), IDENTITY_TEXT, True),
+    ("identity-simsun", b"SimSun", IDENTITY_TEXT, False),
+    ("identity-simsun-tounicode", b"SimSun", IDENTITY_TEXT, True),
+    ("identity-meiryo-tounicode", b"Meiryo", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8", True),
+    ("identity-myungjo-tounicode", b"AppleMyungjo", "\ud55c\uad6d\uc5b4", True),
+]
 
 
 def make_identity_pdfs(out):
-    gids = cmap_lookup(WQY, 0, IDENTITY_TEXT)
-    codes = b"".join(b"%04x" % g for g in gids)
-    names = {"gbk": "\u5b8b\u4f53".encode("gbk"), "simsun": b"SimSun"}
-    for label, name in names.items():
+    for label, name, text, with_map in IDENTITY_CASES:
+        gids = cmap_lookup(WQY, 0, text)
         pdf_name = b"".join(b"#%02X" % c if c >= 0x80 else bytes([c]) for c in name)
-        for with_map in (False, True):
-            font = type0_font(pdf_name, b"CIDFontType2", b"Identity", b"Identity-H",
-                              to_unicode=to_unicode_cmap(gids, IDENTITY_TEXT) if with_map else None,
-                              extra=b" /CIDToGIDMap /Identity")
-            one_page_pdf(os.path.join(out, "identity-%s%s.pdf" % (label, "-tounicode" if with_map else "")),
-                         300, 80, b"BT /F1 40 Tf 10 25 Td <%s> Tj ET" % codes, [font])
+        font = type0_font(pdf_name, b"CIDFontType2", b"Identity", b"Identity-H",
+                          to_unicode=to_unicode_cmap(gids, text) if with_map else None,
+                          extra=b" /CIDToGIDMap /Identity")
+        one_page_pdf(os.path.join(out, label + ".pdf"), 360, 80,
+                     b"BT /F1 40 Tf 10 25 Td <%s> Tj ET" % b"".join(b"%04x" % g for g in gids), [font])
     # Chinese text of the GB1 collection in a font named Arial.
     arial = type0_font(b"Arial", b"CIDFontType2", b"GB1", b"UniGB-UTF16-H")
     one_page_pdf(os.path.join(out, "gb1-named-arial.pdf"), 300, 80,
