@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "PageTextCheck.h"
 #include "SystemFontList.h"
 #include "SystemFonts.h"
 
@@ -21,15 +22,14 @@ extern fz_document_handler pdf_document_handler;
 #define TILE_REPEATS_PER_SECOND 4.0e6
 
 struct pdf_adapter_document {
-    /* First, so that the context's user data, which points at the document, is also the report
-       that the font hooks fill in. */
-    system_font_report fonts;
     fz_context *ctx;
     fz_document *doc;
     /* The page being loaded or drawn: its abort flag may be set from another thread. It is also
        the context's abort cookie, which reaches the loops that run without a cookie. */
     fz_cookie cookie;
     int pageFailure;
+    /* The page's visible text would be lost or drawn with wrong glyphs for want of a font. */
+    int textLost;
     double tileRepeatLimit;
     fz_rect drawArea;
     /* The draw device's own begin_tile, called once a tiling is found within the budget. */
@@ -208,7 +208,7 @@ int pdf_adapter_page_failure(const pdf_adapter_document *document) { return docu
 void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds)
 {
     memset(&document->cookie, 0, sizeof(document->cookie));
-    document->fonts.cjkFontMissing = 0;
+    document->textLost = 0;
     document->pageFailure = 0;
     document->tileRepeatLimit = budgetSeconds * TILE_REPEATS_PER_SECOND;
 }
@@ -231,7 +231,7 @@ static int page_step_failure(pdf_adapter_document *document, int ok)
         fz_purge_glyph_cache(document->ctx);
         return PDF_ADAPTER_PAGE_TIMED_OUT;
     }
-    if (document->fonts.cjkFontMissing)
+    if (document->textLost)
         return PDF_ADAPTER_PAGE_FONT_MISSING;
     return ok ? 0 : PDF_ADAPTER_PAGE_FAILED;
 }
@@ -263,6 +263,7 @@ pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int page
         dev = fz_new_list_device(ctx, page->list);
         fz_run_page(ctx, page->page, dev, fz_identity, &document->cookie);
         fz_close_device(ctx, dev);
+        document->textLost = page_loses_visible_text(ctx, page->list);
         set_up_transform(page, pageBounds, zoomX, zoomY, rotation);
         loaded = 1;
     }
@@ -270,7 +271,7 @@ pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int page
         fz_drop_device(ctx, dev);
     fz_catch(ctx)
         loaded = 0;
-    /* CJK text without a font would be drawn with a Latin font's glyphs: the page fails. */
+    /* Text without a font that has its glyphs would be lost or misread: the page fails. */
     document->pageFailure = page_step_failure(document, loaded);
     if (document->pageFailure) {
         pdf_adapter_release_page(page);

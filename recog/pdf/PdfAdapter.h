@@ -25,7 +25,7 @@ int pdf_adapter_count_pages(pdf_adapter_document *document);
 /* Why the last page load or render failed. */
 #define PDF_ADAPTER_PAGE_FAILED 1       /* it could not be loaded or drawn */
 #define PDF_ADAPTER_PAGE_TIMED_OUT 2    /* it was stopped at its time budget */
-#define PDF_ADAPTER_PAGE_FONT_MISSING 3 /* it has CJK text for which no font was found */
+#define PDF_ADAPTER_PAGE_FONT_MISSING 3 /* visible text would be lost for want of a font */
 int pdf_adapter_page_failure(const pdf_adapter_document *document);
 
 /* Before each page's load: clears what the previous page left. A tiling pattern that would take

@@ -13,7 +13,7 @@ enum class PdfPageFailure {
     kNone,
     kFailed,       // it could not be loaded or drawn
     kTimedOut,     // it took longer than its time budget
-    kFontMissing,  // it has CJK text for which there is no font: drawn, it would show wrong glyphs
+    kFontMissing,  // visible text that no font can draw with its own glyphs: it would be lost or misread
 };
 
 // The processor time that loading and drawing a page may take. Real pages take some tens of

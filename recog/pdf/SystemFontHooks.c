@@ -5,6 +5,9 @@
 #include <mupdf/pdf.h>
 #include <string.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "SystemFontList.h"
 
 static const char *const standard_14_names[] = {
@@ -34,19 +37,26 @@ static const struct {
     {"Symbol", "SymbolMT"},
 };
 
-static int is_standard_14_name(const char *name)
+#define COUNT_OF(table) (sizeof(table) / sizeof((table)[0]))
+
+static int is_one_of(const char *name, const char *const *names, size_t count)
 {
     size_t i;
-    for (i = 0; i < sizeof(standard_14_names) / sizeof(standard_14_names[0]); ++i)
-        if (strcmp(name, standard_14_names[i]) == 0)
+    for (i = 0; i < count; ++i)
+        if (strcmp(name, names[i]) == 0)
             return 1;
     return 0;
+}
+
+static int is_standard_14_name(const char *name)
+{
+    return is_one_of(name, standard_14_names, COUNT_OF(standard_14_names));
 }
 
 static const char *windows_core_font_name(const char *name)
 {
     size_t i;
-    for (i = 0; i < sizeof(windows_core_fonts) / sizeof(windows_core_fonts[0]); ++i)
+    for (i = 0; i < COUNT_OF(windows_core_fonts); ++i)
         if (strcmp(name, windows_core_fonts[i].standardName) == 0)
             return windows_core_fonts[i].windowsName;
     return NULL;
@@ -106,9 +116,41 @@ static const system_font_entry *find_candidates(char *name)
     return found;
 }
 
+/* The faces of the shipped fallback collection, by CJK collection: CNS1, GB1, Japan1, Korea1. */
+static const char *const fallback_faces[] = {
+    "NotoSansCJKtc-Regular", "NotoSansCJKsc-Regular", "NotoSansCJKjp-Regular", "NotoSansCJKkr-Regular",
+};
+
+static int is_fallback_face(const char *faceName)
+{
+    return is_one_of(faceName, fallback_faces, COUNT_OF(fallback_faces));
+}
+
+/* A face of a font file, from the file's process-wide mapping where there is one. A glyph bbox
+   cache is too big for the fallback's 65,000 glyphs. */
+static fz_font *load_font_file(fz_context *ctx, const char *name, const char *path, int index, int use_glyph_bbox)
+{
+    size_t size = 0;
+    const unsigned char *data = map_system_font_file(path, &size);
+    fz_buffer *buffer;
+    fz_font *font = NULL;
+    if (!data)
+        return fz_new_font_from_file(ctx, name, path, index, use_glyph_bbox);
+    buffer = fz_new_buffer_from_shared_data(ctx, data, size);
+    fz_var(font);
+    fz_try(ctx)
+        font = fz_new_font_from_buffer(ctx, name, buffer, index, use_glyph_bbox);
+    fz_always(ctx)
+        fz_drop_buffer(ctx, buffer);
+    fz_catch(ctx)
+        fz_rethrow(ctx);
+    return font;
+}
+
 static fz_font *load_system_font_by_name(fz_context *ctx, const char *name)
 {
     const system_font_entry *found = NULL;
+    fz_font *font;
     char *copy;
     char *out;
     const char *in;
@@ -125,12 +167,27 @@ static fz_font *load_system_font_by_name(fz_context *ctx, const char *name)
     if (!found)
         fz_throw(ctx, FZ_ERROR_GENERIC, "couldn't find system font '%s'", name);
     fz_warn(ctx, "loading non-embedded font '%s' from '%s'", name, found->filePath);
-    {
-        fz_font *font = fz_new_font_from_file(ctx, name, found->filePath, found->index,
-                                              strcmp(found->faceName, "DroidSansFallback") != 0);
-        fz_font_flags(font)->ft_substitute = 1;
-        return font;
-    }
+    font = load_font_file(ctx, name, found->filePath, found->index, !is_fallback_face(found->faceName));
+    fz_font_flags(font)->ft_substitute = 1;
+    return font;
+}
+
+/* Set on the face of a font that is the very font a document names (or its Windows equivalent),
+   not a stand-in: only there are the document's own glyph ids right. */
+static const char named_font_tag = 'N';
+
+static fz_font *tag_as_named(fz_context *ctx, fz_font *font)
+{
+    FT_Face face = (FT_Face)fz_font_ft_face(ctx, font);
+    if (face)
+        face->generic.data = (void *)&named_font_tag;
+    return font;
+}
+
+int IsFontNamedByDocument(fz_context *ctx, fz_font *font)
+{
+    FT_Face face = (FT_Face)fz_font_ft_face(ctx, font);
+    return face && face->generic.data == (void *)&named_font_tag;
 }
 
 fz_font *LoadSystemFont(fz_context *ctx, const char *name, int bold, int italic, int needs_exact_metrics)
@@ -143,63 +200,92 @@ fz_font *LoadSystemFont(fz_context *ctx, const char *name, int bold, int italic,
     (void)italic;
     if (needs_exact_metrics && (is_standard_14_name(name) || (standardAlias && strncmp(clean, "Times-", 6) == 0)))
         return NULL;
-    font = load_system_font_by_name(ctx, name);
+    font = tag_as_named(ctx, load_system_font_by_name(ctx, name));
     if (standardAlias)
         fz_font_flags(font)->ft_substitute = 0;
     return font;
 }
 
-static fz_font *load_cjk_fallback_name(fz_context *ctx, int ordering, int serif)
+/* Characters that a font for a CJK collection must have: two of its script and a digit, since
+   such text quotes numbers, dates and Latin names (a Chinese-only font draws those as boxes). */
+static const int collection_characters[4][3] = {
+    {0x570B, 0x4E2D, '1'}, /* CNS1: 國 中 */
+    {0x56FD, 0x4E2D, '1'}, /* GB1: 国 中 */
+    {0x3042, 0x65E5, '1'}, /* Japan1: あ 日 */
+    {0xD55C, 0xAC00, '1'}, /* Korea1: 한 가 */
+};
+
+static int is_cjk_collection(int ordering) { return ordering >= FZ_ADOBE_CNS && ordering <= FZ_ADOBE_KOREA; }
+
+static int covers_collection(fz_context *ctx, fz_font *font, int ordering)
 {
-    static const char *const serifNames[] = {"MingLiU", "SimSun", "MS-Mincho", "Batang"};
-    static const char *const sansNames[] = {"DFKaiShu-SB-Estd-BF", NULL, "MS-Gothic", "Gulim"};
+    const int *characters = collection_characters[is_cjk_collection(ordering) ? ordering : FZ_ADOBE_GB];
+    size_t i;
+    for (i = 0; i < COUNT_OF(collection_characters[0]); ++i)
+        if (fz_encode_character(ctx, font, characters[i]) == 0)
+            return 0;
+    return 1;
+}
+
+/* The listed font of that name when it has the collection's glyphs; NULL otherwise. */
+static fz_font *load_covering_font(fz_context *ctx, const char *name, int ordering)
+{
     fz_font *font = NULL;
-    if (serif) {
-        if (ordering < 0 || ordering > 3)
-            fz_throw(ctx, FZ_ERROR_GENERIC, "invalid serif ros");
-        return load_system_font_by_name(ctx, serifNames[ordering]);
-    }
-    if (ordering < 0 || ordering > 3)
-        fz_throw(ctx, FZ_ERROR_GENERIC, "invalid sans-serif ros");
-    if (ordering != 1)
-        return load_system_font_by_name(ctx, sansNames[ordering]);
     fz_var(font);
     fz_try(ctx)
-        font = load_system_font_by_name(ctx, "KaiTi");
+    {
+        font = load_system_font_by_name(ctx, name);
+        if (!covers_collection(ctx, font, ordering)) {
+            fz_warn(ctx, "font '%s' lacks the glyphs of CJK collection %d", name, ordering);
+            fz_drop_font(ctx, font);
+            font = NULL;
+        }
+    }
     fz_catch(ctx)
-        font = load_system_font_by_name(ctx, "KaiTi_GB2312");
+    {
+        fz_drop_font(ctx, font);
+        font = NULL;
+    }
     return font;
 }
 
-/* The fallback font beside the program has Chinese and Japanese, but no Hangul. */
-static int fallback_covers(int ordering) { return ordering != FZ_ADOBE_KOREA; }
+/* The usual Windows font of the collection: serif MingLiU, SimSun, MS-Mincho, Batang; sans-serif
+   DFKaiShu-SB-Estd-BF, KaiTi (then KaiTi_GB2312), MS-Gothic, Gulim. */
+static fz_font *load_collection_font(fz_context *ctx, int ordering, int serif)
+{
+    static const char *const serifNames[] = {"MingLiU", "SimSun", "MS-Mincho", "Batang"};
+    static const char *const sansNames[] = {"DFKaiShu-SB-Estd-BF", "KaiTi", "MS-Gothic", "Gulim"};
+    fz_font *font;
+    if (!is_cjk_collection(ordering))
+        return NULL;
+    font = load_covering_font(ctx, serif ? serifNames[ordering] : sansNames[ordering], ordering);
+    if (!font && !serif && ordering == FZ_ADOBE_GB)
+        font = load_covering_font(ctx, "KaiTi_GB2312", ordering);
+    return font;
+}
+
+/* Where no font has the collection's glyphs: one without them, so that the text keeps its
+   characters and its loss shows where it is drawn, while invisible text (an OCR layer) costs
+   nothing. MuPDF would otherwise draw the codes with a Latin font as if they were Latin text. */
+static fz_font *load_glyphless_stand_in(fz_context *ctx, const char *name)
+{
+    int size = 0;
+    const unsigned char *data = fz_lookup_base14_font(ctx, "Helvetica", &size);
+    if (!data)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "no font for CJK font '%s'", name);
+    fz_warn(ctx, "no font has the glyphs of CJK font '%s'", name);
+    return fz_new_font_from_memory(ctx, name, data, size, 0, 0);
+}
 
 fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int serif)
 {
-    fz_font *font = NULL;
-    fz_var(font);
-    fz_try(ctx)
-        font = load_system_font_by_name(ctx, name);
-    fz_catch(ctx)
-        font = NULL;
+    fz_font *font = load_covering_font(ctx, name, ordering);
     if (font)
-        return font;
-    fz_try(ctx)
-        font = load_cjk_fallback_name(ctx, ordering, serif);
-    fz_catch(ctx)
-        font = NULL;
-    fz_try(ctx)
-    {
-        if (!font && fallback_covers(ordering))
-            font = load_system_font_by_name(ctx, "DroidSansFallback");
-    }
-    fz_catch(ctx)
-        font = NULL;
-    if (!font) {
-        system_font_report *report = (system_font_report *)fz_user_context(ctx);
-        if (report)
-            report->cjkFontMissing = 1;
-        fz_throw(ctx, FZ_ERROR_GENERIC, "no font for CJK font '%s' (ordering %d)", name, ordering);
-    }
+        return tag_as_named(ctx, font);
+    font = load_collection_font(ctx, ordering, serif);
+    if (!font)
+        font = load_covering_font(ctx, fallback_faces[is_cjk_collection(ordering) ? ordering : FZ_ADOBE_GB], ordering);
+    if (!font)
+        font = load_glyphless_stand_in(ctx, name);
     return font;
 }

@@ -33,6 +33,10 @@ void extend_system_font_list(fz_context *ctx, const wchar_t *pattern);
    beside the program. Each is "" when it cannot be made. */
 void system_font_locations(wchar_t *fontsPattern, size_t patternSize, wchar_t *fallbackPath, size_t fallbackSize);
 
+/* The bytes of a font file, mapped once and kept until the process ends; NULL when the file
+   cannot be mapped. */
+const unsigned char *map_system_font_file(const char *utf8Path, size_t *size);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Shipped beside the program: CJK text whose font is neither embedded nor installed.
+const wchar_t kFallbackFontFile[] = L"NotoSansCJK-Regular.ttc";
+
 void CopyOrEmpty(const std::wstring& text, wchar_t* out, size_t size) {
     if (size == 0) return;
     if (text.size() >= size) {
@@ -32,7 +35,7 @@ extern "C" void system_font_locations(wchar_t* fontsPattern, size_t patternSize,
     try {
         CopyOrEmpty(FontsPattern(), fontsPattern, patternSize);
         std::wstring folder = GetProgramFolder();
-        CopyOrEmpty(folder.empty() ? folder : folder + L"DroidSansFallback.ttf", fallbackPath, fallbackSize);
+        CopyOrEmpty(folder.empty() ? folder : folder + kFallbackFontFile, fallbackPath, fallbackSize);
     } catch (...) {
         if (patternSize) fontsPattern[0] = L'\0';
         if (fallbackSize) fallbackPath[0] = L'\0';

@@ -1,5 +1,6 @@
 // CJK text in fonts that a PDF names without embedding them, with an empty Windows fonts folder
-// and the fallback font that the build places beside the program.
+// (no Chinese, Japanese or Korean system font) and the fallback font that the build places beside
+// the program.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,42 +17,87 @@ namespace {
 
 class ShippedFallbackFont : public ::testing::Environment {
 public:
-    void SetUp() override {
-        // The launcher stages only the programs and libraries of the build's folder.
-        ASSERT_TRUE(CopyFileW(pdftest::HostPath(KORVELL_SHIPPED_FALLBACK_FONT).c_str(),
-                              (GetProgramFolder() + L"DroidSansFallback.ttf").c_str(), FALSE));
-    }
+    void SetUp() override { ASSERT_TRUE(pdftest::PlaceShippedFallbackFont()); }
 };
 
 ::testing::Environment* const shippedFallbackFont = ::testing::AddGlobalTestEnvironment(new ShippedFallbackFont);
 
-TEST(CjkFallback, ChineseAndJapaneseAreDrawnWithTheFallbackFontsOwnGlyphs) {
-    const wchar_t* const pdfs[] = {L"cjk-gb1.pdf", L"cjk-cns1.pdf", L"cjk-japan1.pdf"};
-    for (const wchar_t* pdf : pdfs) {
-        const std::string name = WideToUtf8(pdf);
-        glyph_probe glyphs;
-        ASSERT_EQ(probe_pdf_glyphs(pdftest::FixtureUtf8(pdf).c_str(), &glyphs), 0) << name << ": " << glyphs.error;
-        EXPECT_STREQ(glyphs.family, "Droid Sans Fallback") << name;
-        EXPECT_GE(glyphs.characters, 6) << name;
-        EXPECT_EQ(glyphs.characterGlyphs, glyphs.characters) << name;
+std::string Name(const wchar_t* pdf) { return WideToUtf8(pdf); }
 
-        CPdfDocument document;
-        ASSERT_TRUE(pdftest::RenderFirstPage(document, pdf)) << name;
-        EXPECT_EQ(document.page()->failure(), PdfPageFailure::kNone) << name;
-        pdftest::SavePageArtifact(*document.page(), std::wstring(pdf, wcslen(pdf) - 4));
+// Draws page 1, keeps its picture for review and gives how the page ended.
+PdfPageFailure DrawAndKeep(const wchar_t* pdf) {
+    CPdfDocument document;
+    if (document.Open(pdftest::Fixture(pdf)) != CPdfDocument::kOpened) return PdfPageFailure::kFailed;
+    if (!document.page()->Load(0, 1.0f, 1.0f, 0.0f) || !document.page()->Render()) return document.page()->failure();
+    pdftest::SavePageArtifact(*document.page(), std::wstring(pdf, wcslen(pdf) - 4));
+    return PdfPageFailure::kNone;
+}
+
+// Every character, digits, Latin letters and the yen sign included, is drawn as its own glyph of
+// the fallback's face for the font's collection.
+TEST(CjkFallback, EachCollectionIsDrawnWithItsOwnFaceOfTheFallbackDigitsAndLatinIncluded) {
+    const struct {
+        const wchar_t* pdf;
+        const char* family;
+        int characters;
+    } cases[] = {
+        {L"cjk-gb1.pdf", "Noto Sans CJK SC", 6},
+        {L"cjk-cns1.pdf", "Noto Sans CJK TC", 6},
+        {L"cjk-japan1.pdf", "Noto Sans CJK JP", 10},
+        {L"cjk-korea1.pdf", "Noto Sans CJK KR", 6},
+        {L"cjk-invoice.pdf", "Noto Sans CJK JP", 32},  // 請求書 2023年12月31日 No.A-1024 合計 ¥12,345
+        {L"cjk-page-number.pdf", "Noto Sans CJK SC", 3},  // 第1页
+    };
+    for (const auto& c : cases) {
+        glyph_probe glyphs;
+        ASSERT_EQ(probe_pdf_glyphs(pdftest::FixtureUtf8(c.pdf).c_str(), &glyphs), 0) << Name(c.pdf) << ": "
+                                                                                      << glyphs.error;
+        EXPECT_STREQ(glyphs.family, c.family) << Name(c.pdf);
+        EXPECT_EQ(glyphs.characters, c.characters) << Name(c.pdf);
+        EXPECT_EQ(glyphs.characterGlyphs, glyphs.characters) << Name(c.pdf);
+        EXPECT_EQ(DrawAndKeep(c.pdf), PdfPageFailure::kNone) << Name(c.pdf);
     }
 }
 
-// The fallback font has no Hangul: Korean text would come out as empty boxes.
-TEST(CjkFallback, KoreanWithoutAKoreanFontFailsItsPage) {
-    font_probe probe;
-    probe_system_cjk_font("Batang", 3, 1, &probe);
-    EXPECT_FALSE(probe.gotFont);
+TEST(CjkFallback, KoreanDrawsLikeTheOtherCollections) {
+    // An OCR layer in a Korean font over a scan, and a Korean word quoted on a Chinese page whose
+    // own font is embedded.
+    EXPECT_EQ(DrawAndKeep(L"korean-scan.pdf"), PdfPageFailure::kNone);
+    glyph_probe glyphs;
+    ASSERT_EQ(probe_pdf_glyphs(pdftest::FixtureUtf8(L"chinese-quotes-korean.pdf").c_str(), &glyphs), 0)
+        << glyphs.error;
+    EXPECT_STREQ(glyphs.family, "Noto Sans CJK KR");  // the quoted word comes last
+    EXPECT_EQ(glyphs.characters, 7);
+    EXPECT_EQ(glyphs.characterGlyphs, 7);
+    EXPECT_EQ(DrawAndKeep(L"chinese-quotes-korean.pdf"), PdfPageFailure::kNone);
+}
 
-    CPdfDocument document;
-    ASSERT_EQ(document.Open(pdftest::Fixture(L"cjk-korea1.pdf")), CPdfDocument::kOpened);
-    EXPECT_FALSE(document.page()->Load(0, 1.0f, 1.0f, 0.0f));
-    EXPECT_EQ(document.page()->failure(), PdfPageFailure::kFontMissing);
+// A CJK font reached by glyph ids (Identity-H) that is not installed: the fallback's face for the
+// text's script stands in. Through a ToUnicode map it draws the right characters; without one, the
+// ids are those of the font the page names, which the fallback's glyphs are not, and the page fails.
+TEST(CjkFallback, IdentityEncodedTextOnAStandInIsDrawnThroughItsMapOrThePageFails) {
+    const struct {
+        const wchar_t* pdf;
+        PdfPageFailure failure;
+        const char* family;
+        int characters;
+    } cases[] = {
+        {L"identity-gbk.pdf", PdfPageFailure::kFontMissing, nullptr, 0},  // named 宋体 in GBK
+        {L"identity-simsun.pdf", PdfPageFailure::kFontMissing, nullptr, 0},
+        {L"identity-gbk-tounicode.pdf", PdfPageFailure::kNone, "Noto Sans CJK SC", 6},
+        {L"identity-simsun-tounicode.pdf", PdfPageFailure::kNone, "Noto Sans CJK SC", 6},
+        {L"identity-meiryo-tounicode.pdf", PdfPageFailure::kNone, "Noto Sans CJK JP", 8},
+        {L"identity-myungjo-tounicode.pdf", PdfPageFailure::kNone, "Noto Sans CJK KR", 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DrawAndKeep(c.pdf), c.failure) << Name(c.pdf);
+        if (!c.family) continue;
+        glyph_probe glyphs;
+        ASSERT_EQ(probe_pdf_glyphs(pdftest::FixtureUtf8(c.pdf).c_str(), &glyphs), 0) << Name(c.pdf);
+        EXPECT_STREQ(glyphs.family, c.family) << Name(c.pdf);
+        EXPECT_EQ(glyphs.characters, c.characters) << Name(c.pdf);
+        EXPECT_EQ(glyphs.characterGlyphs, c.characters) << Name(c.pdf);
+    }
 }
 
 }  // namespace

@@ -31,8 +31,7 @@ public:
                                   (fonts_ + found.cFileName).c_str(), FALSE));
         } while (FindNextFileW(search, &found));
         FindClose(search);
-        ASSERT_TRUE(CopyFileW(pdftest::Fixture(L"DroidSansFallback.ttf").c_str(),
-                              (GetProgramFolder() + L"DroidSansFallback.ttf").c_str(), FALSE));
+        ASSERT_TRUE(pdftest::PlaceShippedFallbackFont());
     }
 
 private:
@@ -79,7 +78,7 @@ TEST(FontLookup, FindsFacesByEveryNameTheyAreListedUnder) {
         {"MacFamilyUnicode", "records.ttf", 0},   // a Unicode-platform name
         {Gbk(L"\x5B8B\x4F53"), "simsun.ttf", 0},  // Chinese family, asked for in GBK
         {Gbk(L"\x6587\x6CC9\x9A5B\x7B49\x5BEC\x5FAE\x7C73\x9ED1"), "wqy-microhei.ttc", 1},
-        {"DroidSansFallback", "DroidSansFallback.ttf", 0},  // beside the program
+        {"NotoSansCJKkr-Regular", "NotoSansCJK-Regular.ttc", 1},  // the fallback beside the program
     };
     for (const auto& c : cases) {
         font_probe probe;
@@ -137,19 +136,26 @@ TEST(FontLookup, CjkFontsByNameThenByCollectionThenTheFallback) {
         int ordering;
         int serif;
         const char* file;
+        int faceIndex;
     } cases[] = {
-        {"SimSun", 1, 0, "simsun.ttf"},                      // the name itself
-        {"Song", 1, 1, "simsun.ttf"},                        // GB1 serif: SimSun
-        {"Song", 1, 0, "kaiti_gb2312.ttf"},                  // GB1 sans: KaiTi, then KaiTi_GB2312
-        {"Ming", 0, 1, "DroidSansFallback.ttf"},             // CNS1 serif: no MingLiU here
-        {"Gothic", 2, 0, "DroidSansFallback.ttf"},           // Japan1 sans: no MS-Gothic here
-        {"Whatever", 7, 1, "DroidSansFallback.ttf"},         // an unknown collection
+        {"SimSun", 1, 0, "simsun.ttf", 0},                // the name itself
+        {"Song", 1, 1, "simsun.ttf", 0},                  // GB1 serif: SimSun
+        {"Song", 1, 0, "kaiti_gb2312.ttf", 0},            // GB1 sans: KaiTi, then KaiTi_GB2312
+        {"Ming", 0, 1, "NotoSansCJK-Regular.ttc", 3},     // CNS1 serif: no MingLiU here, the TC face
+        {"Gothic", 2, 0, "NotoSansCJK-Regular.ttc", 0},   // Japan1 sans: no MS-Gothic here, the JP face
+        {"Dotum", 3, 0, "NotoSansCJK-Regular.ttc", 1},    // Korea1: the KR face
+        {"Whatever", 7, 1, "NotoSansCJK-Regular.ttc", 2}, // an unknown collection: the SC face
+        // A font of that name without the collection's glyphs does not count.
+        {"Arial", 1, 1, "simsun.ttf", 0},
+        {"Arial", 3, 1, "NotoSansCJK-Regular.ttc", 1},
+        {"Times New Roman", 2, 0, "NotoSansCJK-Regular.ttc", 0},
     };
     for (const auto& c : cases) {
         font_probe probe;
         probe_system_cjk_font(c.request, c.ordering, c.serif, &probe);
         ASSERT_TRUE(probe.gotFont) << c.request << " " << c.ordering << ": " << probe.error;
         EXPECT_EQ(LoadedFile(probe), c.file) << c.request << " " << c.ordering << " " << c.serif;
+        EXPECT_EQ(probe.faceIndex, c.faceIndex) << c.request << " " << c.ordering << " " << c.serif;
     }
 }
 
@@ -157,6 +163,25 @@ TEST(FontLookup, ANonEmbeddedChineseFontOfAPdfComesFromTheSystemFonts) {
     font_probe probe;
     ASSERT_EQ(probe_pdf_fonts(pdftest::FixtureUtf8(L"chinese.pdf").c_str(), &probe), 0) << probe.error;
     EXPECT_EQ(LoadedFile(probe), "simsun.ttf") << probe.warnings;
+}
+
+// On a Chinese machine: the installed Chinese font draws Chinese text in a font named Arial, and a
+// font reached by its own glyph ids draws them when it is the very font the page names.
+TEST(FontLookup, InstalledChineseFontsDrawTheRightGlyphs) {
+    glyph_probe glyphs;
+    ASSERT_EQ(probe_pdf_glyphs(pdftest::FixtureUtf8(L"gb1-named-arial.pdf").c_str(), &glyphs), 0) << glyphs.error;
+    EXPECT_STREQ(glyphs.family, "KaiTi_GB2312");  // the sans-serif font of the collection
+    EXPECT_EQ(glyphs.characters, 6);
+    EXPECT_EQ(glyphs.characterGlyphs, 6);
+    const wchar_t* const pdfs[] = {L"gb1-named-arial.pdf", L"identity-gbk.pdf", L"identity-simsun.pdf"};
+    for (const wchar_t* pdf : pdfs) {
+        CPdfDocument document;
+        EXPECT_TRUE(pdftest::RenderFirstPage(document, pdf)) << WideToUtf8(pdf);
+        if (document.page()) {
+            EXPECT_EQ(document.page()->failure(), PdfPageFailure::kNone) << WideToUtf8(pdf);
+            pdftest::SavePageArtifact(*document.page(), std::wstring(pdf, wcslen(pdf) - 4) + L"-installed");
+        }
+    }
 }
 
 // The rendering context has the hooks: the page differs from one drawn without them, where MuPDF

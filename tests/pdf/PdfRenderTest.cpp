@@ -204,16 +204,21 @@ TEST_F(PdfRender, WithoutAnyFontEveryLookupFails) {
         EXPECT_FALSE(probe.gotFont) << name;
         EXPECT_STREQ(probe.error, "fonterror: couldn't find any fonts") << name;
     }
+    // A CJK font is a stand-in without the collection's glyphs: the text keeps its characters, and
+    // where it is visible the page check sees them lost.
     font_probe cjk;
     probe_system_cjk_font("Song", 1, 1, &cjk);
-    EXPECT_FALSE(cjk.gotFont);
-    EXPECT_TRUE(cjk.errorRaised);
+    ASSERT_TRUE(cjk.gotFont) << cjk.error;
+    EXPECT_STREQ(cjk.family, "Nimbus Sans");
 }
 
 // MuPDF would draw such text with a Latin font's glyphs, which OCR reads as Latin text.
 TEST_F(PdfRender, CjkTextWithoutAnyFontFailsItsPageInsteadOfShowingOtherGlyphs) {
-    const wchar_t* const pdfs[] = {L"chinese.pdf", L"cjk-gb1.pdf", L"cjk-cns1.pdf", L"cjk-japan1.pdf",
-                                   L"cjk-korea1.pdf"};
+    const wchar_t* const pdfs[] = {L"chinese.pdf",          L"cjk-gb1.pdf",
+                                   L"cjk-cns1.pdf",         L"cjk-japan1.pdf",
+                                   L"cjk-korea1.pdf",       L"chinese-quotes-korean.pdf",
+                                   L"identity-gbk.pdf",     L"identity-gbk-tounicode.pdf",
+                                   L"identity-simsun.pdf",  L"identity-simsun-tounicode.pdf"};
     DisplayDc display;
     std::wstring folder = pdftest::NewFolder(L"no-cjk-font");
     for (const wchar_t* pdf : pdfs) {
@@ -241,6 +246,13 @@ void Work(std::chrono::milliseconds duration) {
     while (std::chrono::steady_clock::now() < until) {
         for (int i = 0; i < 10000; ++i) counter = counter + 1;
     }
+}
+
+// An OCR layer (render mode 3) over a scan shows nothing: no font is needed to draw the page.
+TEST_F(PdfRender, InvisibleTextWithoutAnyFontDoesNotFailItsPage) {
+    CPdfDocument document;
+    ASSERT_TRUE(pdftest::RenderFirstPage(document, L"korean-scan.pdf"));
+    EXPECT_EQ(document.page()->failure(), PdfPageFailure::kNone);
 }
 
 // Each page would run far past its budget, for minutes or hours.

@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include "GdiplusHandles.h"
+#include "ProgramFolder.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
 
@@ -60,6 +61,12 @@ bool SavePageArtifact(const CPdfPage& page, const std::wstring& name) {
     GpImagePtr image(made);
     return Gdiplus::DllExports::GdipSaveImageToFile(image.get(), (folder + L"\\" + name + L".png").c_str(), &png,
                                                     nullptr) == Gdiplus::Ok;
+}
+
+bool PlaceShippedFallbackFont() {
+    const std::wstring shipped = HostPath(KORVELL_SHIPPED_FALLBACK_FONT);
+    const wchar_t* name = wcsrchr(shipped.c_str(), L'\\') + 1;
+    return CopyFileW(shipped.c_str(), (GetProgramFolder() + name).c_str(), FALSE) != FALSE;
 }
 
 std::wstring NewFolder(const std::wstring& name) {

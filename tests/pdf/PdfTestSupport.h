@@ -21,6 +21,9 @@ bool PictureSize(const std::wstring& path, UINT& width, UINT& height);
 bool RenderFirstPage(CPdfDocument& document, const std::wstring& name);
 // Keeps a rendered page as <artifacts>/<name>.png for a look; true when written.
 bool SavePageArtifact(const CPdfPage& page, const std::wstring& name);
+// Copies the fallback font as the build ships it beside the test program (the launcher stages
+// only programs and libraries); true when it is there.
+bool PlaceShippedFallbackFont();
 // A new empty folder inside the test's work folder.
 std::wstring NewFolder(const std::wstring& name);
 

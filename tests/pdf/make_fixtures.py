@@ -196,6 +196,156 @@ def make_cjk_pdfs(out):
         mutool_create(os.path.join(out, "cjk-%s.pdf" % name), [page], out)
 
 
+def make_mixed_cjk_pdfs(out):
+    """CJK text in the places where numbers and Latin letters meet it (an invoice line, a page
+    number), one line per page."""
+    lines = {
+        "cjk-invoice.pdf": ("ja", "\u8acb\u6c42\u66f8 2023\u5e7412\u670831\u65e5 No.A-1024 "
+                                  "\u5408\u8a08 \u00a512,345"),
+        "cjk-page-number.pdf": ("zh-Hans", "\u7b2c1\u9875"),
+    }
+    for name, (language, text) in lines.items():
+        page = ("%%%%MediaBox 0 0 760 60\n%%%%CJKFont F1 %s H sans\n"
+                "BT /F1 20 Tf 12 22 Td <%s> Tj ET\n" % (language, text.encode("utf-16-be").hex()))
+        mutool_create(os.path.join(out, name), [page], out)
+
+
+def cmap_lookup(path, face, text):
+    """The glyph ids of the characters of text in a face of a font file (its Windows Unicode
+    cmap of format 4)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from(">I", data, 12 + 4 * face)[0] if data[:4] == b"ttcf" else 0
+    cmap = sfnt_tables(data, offset)[b"cmap"]
+    count = struct.unpack_from(">H", cmap, 2)[0]
+    for i in range(count):
+        platform, encoding, start = struct.unpack_from(">HHI", cmap, 4 + 8 * i)
+        if (platform, encoding) == (3, 1) and struct.unpack_from(">H", cmap, start)[0] == 4:
+            break
+    else:
+        raise ValueError("no format 4 Unicode cmap in " + path)
+    segments = struct.unpack_from(">H", cmap, start + 6)[0] // 2
+    ends = struct.unpack_from(">%dH" % segments, cmap, start + 14)
+    starts = struct.unpack_from(">%dH" % segments, cmap, start + 16 + 2 * segments)
+    deltas = struct.unpack_from(">%dh" % segments, cmap, start + 16 + 4 * segments)
+    range_at = start + 16 + 6 * segments
+    ranges = struct.unpack_from(">%dH" % segments, cmap, range_at)
+    gids = []
+    for ch in text:
+        code = ord(ch)
+        k = next(k for k in range(segments) if ends[k] >= code)
+        if starts[k] > code:
+            raise ValueError("%r not in %s" % (ch, path))
+        if ranges[k] == 0:
+            gid = (code + deltas[k]) & 0xFFFF
+        else:
+            at = range_at + 2 * k + ranges[k] + 2 * (code - starts[k])
+            gid = struct.unpack_from(">H", cmap, at)[0]
+            gid = (gid + deltas[k]) & 0xFFFF if gid else 0
+        gids.append(gid)
+    return gids
+
+
+def to_unicode_cmap(codes, text):
+    """A ToUnicode CMap from two-byte codes to the characters of text."""
+    pairs = b"".join(b"<%04x> <%s>\n" % (code, ch.encode("utf-16-be").hex().encode()) for code, ch in zip(codes, text))
+    return (b"/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Fixture def\n"
+            b"1 begincodespacerange <0000> <ffff> endcodespacerange\n"
+            b"%d beginbfchar\n%sendbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end"
+            % (len(codes), pairs))
+
+
+def type0_font(base_font, subtype, ordering, encoding, descriptor_extra=b"", to_unicode=None, extra=b""):
+    """The font dictionary of a CID font that is not embedded (unless descriptor_extra names a
+    font file) and the objects it refers to, numbered from first."""
+    def make(first):
+        objects = [b"<< /Type /Font /Subtype /Type0 /BaseFont /%s /Encoding /%s /DescendantFonts [%d 0 R]%s >>"
+                   % (base_font, encoding, first + 1,
+                      b" /ToUnicode %d 0 R" % (first + 3) if to_unicode else b""),
+                   b"<< /Type /Font /Subtype /%s /BaseFont /%s /CIDSystemInfo << /Registry (Adobe) /Ordering (%s) "
+                   b"/Supplement 0 >> /FontDescriptor %d 0 R /DW 1000%s >>"
+                   % (subtype, base_font, ordering, first + 2, extra),
+                   b"<< /Type /FontDescriptor /FontName /%s /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+                   b"/Ascent 880 /Descent -120 /CapHeight 700 /StemV 80%s >>" % (base_font, descriptor_extra)]
+        if to_unicode:
+            objects.append(pdf_stream(b"", to_unicode))
+        return objects
+    return make
+
+
+def one_page_pdf(path, width, height, content, fonts, resources=b"", more=()):
+    """A page with the given fonts (F1, F2, ... from their makers) and other objects after them."""
+    objects, font_entries = [], b""
+    number = 5
+    for i, make in enumerate(fonts):
+        made = make(number)
+        font_entries += b"/F%d %d 0 R " % (i + 1, number)
+        objects += made
+        number += len(made)
+    raw_pdf(path, [b"<< /Type /Catalog /Pages 2 0 R >>",
+                   b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                   b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Resources << /Font << %s>> %s>> "
+                   b"/Contents 4 0 R >>" % (width, height, font_entries, resources),
+                   pdf_stream(b"", content)] + objects + list(more))
+
+
+def utf16(text):
+    return text.encode("utf-16-be").hex().encode()
+
+
+def make_korean_pdfs(out):
+    korean = "\ud55c\uad6d\uc5b4 \ud14d\uc2a4\ud2b8"
+    batang = type0_font(b"Batang", b"CIDFontType0", b"Korea1", b"UniKS-UTF16-H")
+    # A scanned page with its OCR text laid invisibly over the picture (render mode 3).
+    gray = bytes((x * 7 + y * 3) % 256 for y in range(60) for x in range(200))
+    one_page_pdf(os.path.join(out, "korean-scan.pdf"), 300, 120,
+                 b"q 200 0 0 60 50 40 cm /Im1 Do Q BT 3 Tr /F1 24 Tf 50 60 Td <%s> Tj ET" % utf16(korean),
+                 [batang], b"/XObject << /Im1 %d 0 R >> " % 8,
+                 [pdf_stream(b"/Type /XObject /Subtype /Image /Width 200 /Height 60 /ColorSpace /DeviceGray "
+                             b"/BitsPerComponent 8", gray)])
+    # Chinese in an embedded font that quotes one Korean word in a font that is not embedded.
+    chinese = "\u4e2d\u6587\u5f15\u7528"
+    wqy = renamed_tables(WQY, "WenQuanYiMicroHei", "WenQuanYi Micro Hei", face_offset=0)
+    gids = cmap_lookup(WQY, 0, chinese)
+    embedded = type0_font(b"WenQuanYiMicroHei", b"CIDFontType2", b"Identity", b"Identity-H",
+                          descriptor_extra=b" /FontFile2 12 0 R", to_unicode=to_unicode_cmap(gids, chinese),
+                          extra=b" /CIDToGIDMap /Identity")
+    one_page_pdf(os.path.join(out, "chinese-quotes-korean.pdf"), 440, 80,
+                 b"BT /F1 28 Tf 16 30 Td <%s> Tj /F2 28 Tf <%s> Tj ET" % (
+                     b"".join(b"%04x" % g for g in gids), utf16("\ud55c\uad6d\uc5b4")),
+                 [embedded, batang], more=[pdf_stream(b"", sfnt(wqy))])
+
+
+# TrueType fonts that are not embedded, reached by glyph ids (Identity-H): Chinese named in GBK
+# (as Chinese Windows writes it) or by its Latin name, with or without a ToUnicode map, and
+# Japanese and Korean under names MuPDF does not know as CJK. The codes are the glyph ids of the
+# fixtures' simsun.ttf, the "author's" font.
+IDENTITY_TEXT = "\u4e2d\u6587\u5b57\u4f53\u6d4b\u8bd5"
+IDENTITY_CASES = [
+    ("identity-gbk", "\u5b8b\u4f53".encode("gbk"), IDENTITY_TEXT, False),
+    ("identity-gbk-tounicode", "\u5b8b\u4f53".encode("gbk"), IDENTITY_TEXT, True),
+    ("identity-simsun", b"SimSun", IDENTITY_TEXT, False),
+    ("identity-simsun-tounicode", b"SimSun", IDENTITY_TEXT, True),
+    ("identity-meiryo-tounicode", b"Meiryo", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8", True),
+    ("identity-myungjo-tounicode", b"AppleMyungjo", "\ud55c\uad6d\uc5b4", True),
+]
+
+
+def make_identity_pdfs(out):
+    for label, name, text, with_map in IDENTITY_CASES:
+        gids = cmap_lookup(WQY, 0, text)
+        pdf_name = b"".join(b"#%02X" % c if c >= 0x80 else bytes([c]) for c in name)
+        font = type0_font(pdf_name, b"CIDFontType2", b"Identity", b"Identity-H",
+                          to_unicode=to_unicode_cmap(gids, text) if with_map else None,
+                          extra=b" /CIDToGIDMap /Identity")
+        one_page_pdf(os.path.join(out, label + ".pdf"), 360, 80,
+                     b"BT /F1 40 Tf 10 25 Td <%s> Tj ET" % b"".join(b"%04x" % g for g in gids), [font])
+    # Chinese text of the GB1 collection in a font named Arial.
+    arial = type0_font(b"Arial", b"CIDFontType2", b"GB1", b"UniGB-UTF16-H")
+    one_page_pdf(os.path.join(out, "gb1-named-arial.pdf"), 300, 80,
+                 b"BT /F1 40 Tf 10 25 Td <%s> Tj ET" % utf16(IDENTITY_TEXT), [arial])
+
+
 def make_pdfs(out):
     lines = ["The quick brown fox jumps over the lazy dog %d." % i for i in range(20)]
     mutool_create(os.path.join(out, "three-pages.pdf"),
@@ -309,7 +459,7 @@ def make_fonts(out):
     renamed_font(DEJAVU, os.path.join(fonts, "times.ttf"), "TimesNewRomanPSMT", "Times New Roman")
     renamed_font(WQY, os.path.join(fonts, "simsun.ttf"), "SimSun", "SimSun",
                  chinese_family="\u5b8b\u4f53", face_offset=0)
-    renamed_font(DEJAVU, os.path.join(fonts, "kaiti_gb2312.ttf"), "KaiTi_GB2312", "KaiTi_GB2312")
+    renamed_font(WQY, os.path.join(fonts, "kaiti_gb2312.ttf"), "KaiTi_GB2312", "KaiTi_GB2312", face_offset=0)
     shutil.copyfile(WQY, os.path.join(fonts, "wqy-microhei.ttc"))
     # Name records of other platforms: a Macintosh family is read; records that cannot be decoded
     # (an unknown platform, odd UTF-16, an overlong Macintosh name) are skipped, not fatal.
@@ -335,8 +485,6 @@ def make_fonts(out):
         f.write(b"\0\1\0\0" + b"\xff" * 40)
     with open(os.path.join(fonts, "huge-count.ttc"), "wb") as f:
         f.write(b"ttcf" + struct.pack(">II", 0x00010000, 0xFFFFFFFF) + b"\0" * 16)
-    # Beside the program, not in the fonts folder.
-    renamed_font(DEJAVU, os.path.join(out, "DroidSansFallback.ttf"), "DroidSansFallback", "Droid Sans Fallback")
 
 
 def main():
@@ -347,6 +495,9 @@ def main():
     make_endless_pdfs(out)
     make_page_count_pdfs(out)
     make_cjk_pdfs(out)
+    make_mixed_cjk_pdfs(out)
+    make_korean_pdfs(out)
+    make_identity_pdfs(out)
     make_fonts(out)
     open(os.path.join(out, ".done"), "w").close()
 

@@ -1,0 +1,106 @@
+#include "PageTextCheck.h"
+
+#include "SystemFonts.h"
+
+typedef struct text_check_device {
+    fz_device super;
+    int lost;
+} text_check_device;
+
+static int is_cjk_character(int ucs)
+{
+    return (ucs >= 0x1100 && ucs <= 0x11FF) || (ucs >= 0x2E80 && ucs <= 0x9FFF) || (ucs >= 0xA960 && ucs <= 0xA97F) ||
+           (ucs >= 0xAC00 && ucs <= 0xD7FF) || (ucs >= 0xF900 && ucs <= 0xFAFF) || (ucs >= 0xFE30 && ucs <= 0xFE4F) ||
+           (ucs >= 0xFF00 && ucs <= 0xFFEF);
+}
+
+/* A character that shows ink: not a space, a control or an unknown character. */
+static int shows_ink(int ucs)
+{
+    if (ucs <= 0x20 || ucs == FZ_REPLACEMENT_CHARACTER || (ucs >= 0x7F && ucs <= 0xA0) || ucs == 0xAD)
+        return 0;
+    if ((ucs >= 0x2000 && ucs <= 0x200F) || (ucs >= 0x2028 && ucs <= 0x202F) || (ucs >= 0x205F && ucs <= 0x206F))
+        return 0;
+    return ucs != 0x3000 && ucs != 0xFEFF;
+}
+
+static int span_loses_text(fz_context *ctx, const fz_text_span *span)
+{
+    fz_font_flags_t *flags = fz_font_flags(span->font);
+    int i;
+    /* Embedded fonts and MuPDF's own standard fonts draw what the page means. */
+    if (!flags->ft_substitute)
+        return 0;
+    if (flags->document_gids)
+        return span->len > 0 && !IsFontNamedByDocument(ctx, span->font);
+    for (i = 0; i < span->len; ++i) {
+        const fz_text_item *item = &span->items[i];
+        /* gid -1 continues the characters of the glyph before. Latin text in a Latin stand-in
+           is MuPDF's usual substitution and is left as it is. */
+        if (item->gid == 0 && shows_ink(item->ucs) && (flags->cjk || is_cjk_character(item->ucs)))
+            return 1;
+    }
+    return 0;
+}
+
+static void check_text(fz_context *ctx, fz_device *dev, const fz_text *text)
+{
+    text_check_device *check = (text_check_device *)dev;
+    const fz_text_span *span;
+    for (span = text->head; span && !check->lost; span = span->next)
+        check->lost = span_loses_text(ctx, span);
+}
+
+static void check_fill_text(fz_context *ctx, fz_device *dev, const fz_text *text, fz_matrix ctm,
+                            fz_colorspace *colorspace, const float *color, float alpha, fz_color_params params)
+{
+    (void)ctm, (void)colorspace, (void)color, (void)params;
+    if (alpha > 0)
+        check_text(ctx, dev, text);
+}
+
+static void check_stroke_text(fz_context *ctx, fz_device *dev, const fz_text *text, const fz_stroke_state *stroke,
+                              fz_matrix ctm, fz_colorspace *colorspace, const float *color, float alpha,
+                              fz_color_params params)
+{
+    (void)stroke, (void)ctm, (void)colorspace, (void)color, (void)params;
+    if (alpha > 0)
+        check_text(ctx, dev, text);
+}
+
+/* Text as a clip shapes what is drawn through it. */
+static void check_clip_text(fz_context *ctx, fz_device *dev, const fz_text *text, fz_matrix ctm, fz_rect scissor)
+{
+    (void)ctm, (void)scissor;
+    check_text(ctx, dev, text);
+}
+
+static void check_clip_stroke_text(fz_context *ctx, fz_device *dev, const fz_text *text,
+                                   const fz_stroke_state *stroke, fz_matrix ctm, fz_rect scissor)
+{
+    (void)stroke, (void)ctm, (void)scissor;
+    check_text(ctx, dev, text);
+}
+
+int page_loses_visible_text(fz_context *ctx, fz_display_list *list)
+{
+    text_check_device *dev = fz_new_derived_device(ctx, text_check_device);
+    int lost = 0;
+    fz_var(lost);
+    dev->super.fill_text = check_fill_text;
+    dev->super.stroke_text = check_stroke_text;
+    dev->super.clip_text = check_clip_text;
+    dev->super.clip_stroke_text = check_clip_stroke_text;
+    /* Invisible text (render mode 3) arrives as ignore_text, which stays unset. */
+    fz_try(ctx)
+    {
+        fz_run_display_list(ctx, list, &dev->super, fz_identity, fz_infinite_rect, NULL);
+        fz_close_device(ctx, &dev->super);
+        lost = dev->lost;
+    }
+    fz_always(ctx)
+        fz_drop_device(ctx, &dev->super);
+    fz_catch(ctx)
+        fz_rethrow(ctx);
+    return lost;
+}
