@@ -136,7 +136,8 @@ TEST_F(InstallerStart, AnyOtherDownloadTellsTheUserOpensTheAboutPageAndEndsWithZ
             uitest::Click(manager.FindControl(L"leftbtn"));
         });
         const auto* path = new std::string(WideToAnsi(c.path));
-        OnUpdateDownloaded(nullptr, reinterpret_cast<WPARAM>(path), 2);
+        uitest::HiddenOwner mainWindow;  // the message goes over the window that asked
+        OnUpdateDownloaded(mainWindow.Handle(), reinterpret_cast<WPARAM>(path), 2);
         delete path;
         EXPECT_EQ(answer.Runs(), 1) << c.what;
         EXPECT_EQ(title, L"更新出现新错误") << c.what;
