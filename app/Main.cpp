@@ -12,6 +12,7 @@
 #include "FeedbackMode.h"
 #include "MainWnd.h"
 #include "ProgramSession.h"
+#include "SingleInstance.h"
 #include "WindowCatalogue.h"
 
 namespace {
@@ -31,18 +32,6 @@ std::vector<std::wstring> CommandLineArguments() {
     return arguments;
 }
 
-// True when another instance runs; its window, when there is one, comes to the front.
-bool AnotherInstanceRuns() {
-    // Never closed: the mutex marks the running instance for as long as the process lives.
-    CreateMutexW(nullptr, FALSE, L"KORVELL_OCR_MAIN");
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    if (HWND first = FindWindowW(kMainClassName, kMainWindow.title)) {
-        ShowWindow(first, SW_SHOWNORMAL);
-        SetForegroundWindow(first);
-    }
-    return true;
-}
-
 void RunMainWindow() {
     CMainWnd window;
     window.Create(nullptr, kMainWindow.title, kMainWindow.style, kMainWindow.exStyle, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -58,7 +47,7 @@ int RunProgram(HINSTANCE instance) {
         EndProcessUnlessStopped(Http::Router::Shutdown(kNetworkStopWaitMs));
         return 0;
     }
-    if (AnotherInstanceRuns()) return 0;
+    if (!BecomeTheOnlyInstance(kClosingInstanceWaitMs)) return 0;
 
     ProgramSession session(instance);
     RunMainWindow();

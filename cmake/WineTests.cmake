@@ -2,7 +2,8 @@
 #                   [TIMEOUT s] [LABELS ...])
 # Builds a GoogleTest program and registers it with CTest, run by the Wine launcher in a
 # prefix of its own. STANDINS starts the local OCR and web-service stand-ins for it, DISPLAY
-# gives it an Xvfb display. A 32-bit build's tests run under the 32-bit loader in a 32-bit prefix.
+# gives it an Xvfb display and the program's manifest. A 32-bit build's tests run under the
+# 32-bit loader in a 32-bit prefix.
 set(KORVELL_WINE_RUNNER ${CMAKE_SOURCE_DIR}/tests/harness/run_wine.py)
 set(KORVELL_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
 set(KORVELL_WINE_WORK ${CMAKE_BINARY_DIR}/wine-runs)
@@ -36,6 +37,13 @@ endfunction()
 
 function(korvell_wine_test)
   cmake_parse_arguments(T "STANDINS;DISPLAY" "NAME;ACP;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  # Tests that show windows carry the program's manifest, so that they meet the same common
+  # controls as the program.
+  if(T_DISPLAY)
+    list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/core/ProgramManifest.rc)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/core/ProgramManifest.rc PROPERTIES
+      OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/core/Program.manifest)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} korvell_test_support deps::gtest)
   korvell_warnings(${T_NAME})

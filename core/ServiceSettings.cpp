@@ -15,6 +15,12 @@ std::string ReadValue(const std::wstring& iniPath, const wchar_t* key, const cha
     return value.empty() ? std::string(fallback) : value;
 }
 
+// A positive number, or the fallback.
+long ReadBound(const std::wstring& iniPath, const wchar_t* key, long fallback) {
+    const UINT value = GetPrivateProfileIntW(L"service", key, 0, iniPath.c_str());
+    return value > 0 && value <= 0x7FFFFFFF ? static_cast<long>(value) : fallback;
+}
+
 }  // namespace
 
 ServiceSettings ReadServiceSettings(const std::wstring& iniPath) {
@@ -23,6 +29,9 @@ ServiceSettings ReadServiceSettings(const std::wstring& iniPath) {
     settings.ocrCaBundle = ReadValue(iniPath, L"ocr_ca_bundle", "");
     settings.webHost = ReadValue(iniPath, L"web_host", KORVELL_DEFAULT_WEB_HOST);
     settings.webToken = ReadValue(iniPath, L"web_token", KORVELL_DEFAULT_WEB_TOKEN);
+    settings.webConnectMs = ReadBound(iniPath, L"web_connect_ms", settings.webConnectMs);
+    settings.webAnswerMs = ReadBound(iniPath, L"web_answer_ms", settings.webAnswerMs);
+    settings.downloadStallSeconds = ReadBound(iniPath, L"download_stall_seconds", settings.downloadStallSeconds);
     return settings;
 }
 

@@ -31,6 +31,15 @@ void Router::Get(const URL& url, Action* action, void* userData) {
     }
 }
 
+void Router::Get(const URL& url, Action* action, void* userData, const TransferLimits& limits) {
+    try {
+        Task task(url, action, userData);
+        task.Limits(limits);
+        Run(std::move(task));
+    } catch (...) {
+    }
+}
+
 void Router::Post(const URL& url, const std::vector<UploadedData>& parts, Action* action, void* userData) {
     try {
         Run(Task(url, parts, action, userData));

@@ -22,6 +22,15 @@ char* Regrow(char* old, std::size_t size, std::size_t held) {
     return grown;
 }
 
+void ApplyLimits(CURL* easy, const TransferLimits& limits) {
+    if (limits.connectMs > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectMs);
+    if (limits.totalMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.totalMs);
+    if (limits.lowSpeedBytes > 0 && limits.lowSpeedSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    }
+}
+
 }  // namespace
 
 void FormFree::operator()(curl_httppost* form) const { curl_formfree(form); }
@@ -49,6 +58,7 @@ CURLcode Transfer::Start(CURLM* multi) {
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::ProgressCallback);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADER, 0L);
+    ApplyLimits(easy, task_.Limits());
     task_.Url().Escape(easy);
     CURLcode code = curl_easy_setopt(easy, CURLOPT_URL, task_.Url().ToString().c_str());
     if (code != CURLE_OK) return code;

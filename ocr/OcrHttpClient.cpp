@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "OcrStop.h"
 #include "WinInetPost.h"
 
 namespace {
@@ -119,6 +120,7 @@ void COcrHttpClient::SetTransferOptions(CURL* curl, std::string& answer) const {
 
 int COcrHttpClient::Get(std::string url, const ParamMap* query, const ParamMap* headers, std::string& answer) const {
     try {
+        if (!OcrMayGoOn()) return CURLE_ABORTED_BY_CALLBACK;
         CurlEasy curl(curl_easy_init());
         if (!curl) return CURLE_FAILED_INIT;
         CurlList list = MakeHeaderList(headers);
@@ -134,6 +136,7 @@ int COcrHttpClient::Get(std::string url, const ParamMap* query, const ParamMap* 
 
 int COcrHttpClient::Post(std::string url, const ParamMap* query, const std::string& body, const ParamMap* headers,
                          std::string& answer) const {
+    if (!OcrMayGoOn()) return CURLE_ABORTED_BY_CALLBACK;
     const size_t answerStart = answer.size();
     int curlCode = CURLE_OK;
     try {
@@ -155,6 +158,7 @@ int COcrHttpClient::Post(std::string url, const ParamMap* query, const std::stri
         return CURLE_OUT_OF_MEMORY;
     }
     if (curlCode == CURLE_OK) return 0;
+    if (!OcrMayGoOn()) return curlCode;
 
     // Second road. A part of an answer that libcurl left is dropped, so that the fallback's
     // answer is read as one document of its own.

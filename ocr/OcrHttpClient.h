@@ -2,7 +2,8 @@
 // The blocking HTTPS transport of the OCR client: a GET with query pairs for the access token
 // and a POST of a url-encoded form for every recognition. A POST that libcurl cannot complete
 // is sent once more through WinINet. The HTTP status is never read: whatever body arrives is
-// the answer. The calls of one client keep their connection and TLS session from one to the
+// the answer. Nothing more is sent once OcrMayGoOn says no (OcrStop.h); a transfer under way
+// is finished. The calls of one client keep their connection and TLS session from one to the
 // next, so that a run of recognitions makes one handshake.
 #include <curl/curl.h>
 
@@ -18,10 +19,12 @@ public:
     int timeoutMs = 10000;        // CURLOPT_TIMEOUT_MS, the whole transfer
     std::string caBundle;         // PEM file of trusted CAs for libcurl; "" uses the system store
 
-    // Results: 0 or libcurl's code. A GET has no fallback.
+    // Results: 0 or libcurl's code (CURLE_ABORTED_BY_CALLBACK when stopped). A GET has no
+    // fallback.
     int Get(std::string url, const ParamMap* query, const ParamMap* headers, std::string& answer) const;
     // Results: 0 when libcurl succeeded or the fallback sent the request; the Windows error code
-    // of the fallback step that failed; libcurl's code when the fallback could not be attempted.
+    // of the fallback step that failed; libcurl's code when the fallback could not be attempted
+    // or the client was stopped.
     int Post(std::string url, const ParamMap* query, const std::string& body, const ParamMap* headers,
              std::string& answer) const;
     int PostForm(std::string url, const ParamMap* query, const ParamMap& form, const ParamMap* headers,

@@ -7,6 +7,7 @@
 #include "BaiduOCR.h"
 #include "ConfigFile.h"
 #include "FileSystem.h"
+#include "OcrStop.h"
 #include "TextConvert.h"
 
 namespace {
@@ -21,9 +22,15 @@ std::wstring DesktopFolder() {
     return path;
 }
 
+// Once a run is asked to stop, not one more picture goes to the OCR service.
+bool RunGoesOn() { return !CRecogCtrl::GetInstance()->StopRequested(); }
+
 }  // namespace
 
-CRecogCtrl::CRecogCtrl() : defaultSaveDir(DesktopFolder() + kDefaultFolderName) { LoadConfig(); }
+CRecogCtrl::CRecogCtrl() : defaultSaveDir(DesktopFolder() + kDefaultFolderName) {
+    LoadConfig();
+    SetOcrGoOnCheck(&RunGoesOn);
+}
 
 std::shared_ptr<CRecogCtrl> CRecogCtrl::GetInstance() {
     // The first caller may be the UI thread, the worker or NetWork's worker: a function-local

@@ -17,9 +17,29 @@ namespace {
 
 const char kPath[] = "index.php";
 
+// The service answers in a short JSON text, for which a window may be waiting with its buttons
+// disabled: past the bound the request fails like any broken transfer.
+Http::TransferLimits AnswerLimits() {
+    const ServiceSettings service = ReadServiceSettings();
+    Http::TransferLimits limits;
+    limits.connectMs = service.webConnectMs;
+    limits.totalMs = service.webAnswerMs;
+    return limits;
+}
+
+// A download may take long, as long as its bytes keep coming.
+Http::TransferLimits DownloadLimits() {
+    const ServiceSettings service = ReadServiceSettings();
+    Http::TransferLimits limits;
+    limits.connectMs = service.webConnectMs;
+    limits.lowSpeedBytes = 1;
+    limits.lowSpeedSeconds = service.downloadStallSeconds;
+    return limits;
+}
+
 // NetWork owns the record from here on.
-void Queue(const Http::URL& url, RequestContext* record) {
-    Http::Router::GetInstance()->Get(url, &HttpAction::GetInstance(), record);
+void Queue(const Http::URL& url, RequestContext* record, const Http::TransferLimits& limits = AnswerLimits()) {
+    Http::Router::GetInstance()->Get(url, &HttpAction::GetInstance(), record, limits);
 }
 
 void Send(const std::vector<QueryPair>& pairs, RequestContext* record = nullptr) {
@@ -137,10 +157,10 @@ RequestFlag HttpAction::DownloadToTemp(HWND window, LPARAM lParam, const std::st
     RequestFlag abort = record->flag;
     if (!IsDownloadAddress(url)) {
         // Refused before any transfer: the window hears of it as of a failed download.
-        PostOwned(window, WM_DOWNLOAD_DONE, std::make_unique<std::string>(), lParam);
+        PostOwned(window, WM_DOWNLOAD_DONE, std::make_unique<std::wstring>(), lParam);
         return abort;
     }
-    Queue(Http::URL(url), record.release());
+    Queue(Http::URL(url), record.release(), DownloadLimits());
     return abort;
 }
 

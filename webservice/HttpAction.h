@@ -1,7 +1,9 @@
 #pragma once
 // The program's one entry to its own web service. Every request is queued on NetWork and
 // returns at once; answers come back on NetWork's worker through OnResponse and OnProgress and
-// reach the requesting window as posted messages (WebMessages.h).
+// reach the requesting window as posted messages (WebMessages.h). A request to "index.php"
+// fails once its answer bound has passed, a download once its bytes have stopped for long
+// (ServiceSettings); the window hears of it as of any failed transfer.
 #include <Http/Action.h>
 #include <windows.h>
 
@@ -39,7 +41,7 @@ public:
     RequestFlag SendUninstallFeedback(bool convFail, bool messyCode, bool notOftenUsed,
                                       const std::string& otherReason, const std::string& connect);
     // Downloads url (http or https only) into the temporary folder under a safe form of
-    // fileName and posts WM_DOWNLOAD_DONE with lParam; progressMessage (-1 for none) carries
+    // fileName and posts WM_DOWNLOAD_DONE with lParam and the file's wide path; progressMessage (-1 for none) carries
     // the progress. Setting the returned flag aborts the transfer; an aborted download posts
     // nothing.
     RequestFlag DownloadToTemp(HWND window, LPARAM lParam, const std::string& url, const std::string& fileName,

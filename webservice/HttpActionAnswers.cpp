@@ -11,7 +11,6 @@
 #include "JsonRead.h"
 #include "PostOwned.h"
 #include "RecogCtrl.h"
-#include "TextConvert.h"
 #include "User.h"
 #include "WebMessages.h"
 
@@ -42,26 +41,23 @@ bool WriteWhole(const std::wstring& path, const Http::Response& response) {
 }
 
 // A download lands in the temporary folder; the path of the file, or "" when it failed.
-std::string StoreDownload(const DownloadContext& record, const Http::Task& task) {
+std::wstring StoreDownload(const DownloadContext& record, const Http::Task& task) {
     const Http::Response& response = task;
     const std::wstring folder = GetTempFolder();
-    if (folder.empty()) return std::string();
+    if (folder.empty()) return std::wstring();
     const std::wstring path = folder + record.fileName;
     const bool answered = response.CurlCode() == CURLE_OK && task.HttpStatus() >= 200 && task.HttpStatus() < 300;
-    if (answered && WriteWhole(path, response)) {
-        std::string narrowPath = WideToAnsi(path);
-        if (!narrowPath.empty()) return narrowPath;
-    }
+    if (answered && WriteWhole(path, response)) return path;
     // No stale file of that name may pass for this download.
     DeleteFileW(path.c_str());
-    return std::string();
+    return std::wstring();
 }
 
 void FinishDownload(const DownloadContext& record, const Http::Task& task) {
-    std::string path = StoreDownload(record, task);
+    std::wstring path = StoreDownload(record, task);
     // The one who aborted it does not wait for it.
     if (task.CurlCode() == CURLE_ABORTED_BY_CALLBACK && *record.flag) return;
-    PostOwned(record.window, record.answerMessage, std::make_unique<std::string>(std::move(path)), record.lParam);
+    PostOwned(record.window, record.answerMessage, std::make_unique<std::wstring>(std::move(path)), record.lParam);
 }
 
 void Answer(const RequestContext& record, const Http::Task& task) {

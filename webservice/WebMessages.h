@@ -12,8 +12,8 @@ constexpr UINT WM_USER_INFO_REPLY = WM_USER + 9;
 constexpr UINT WM_UPGRADE_REPLY = WM_USER + 10;
 constexpr UINT WM_LOGIN_STATUS_REPLY = WM_USER + 17;
 
-// wParam: a heap std::string (narrow path of the downloaded file) that the receiver deletes;
-// an empty path means the download failed. lParam: the requester's value.
+// wParam: a heap std::wstring (path of the downloaded file) that the receiver deletes; an
+// empty path means the download failed. lParam: the requester's value.
 constexpr UINT WM_DOWNLOAD_DONE = WM_USER + 5;
 // wParam: a heap DownloadProgress that the receiver deletes; lParam 0.
 constexpr UINT WM_DOWNLOAD_PROGRESS = WM_USER + 11;

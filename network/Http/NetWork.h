@@ -6,5 +6,6 @@
 #include "Response.h"
 #include "Router.h"
 #include "Task.h"
+#include "TransferLimits.h"
 #include "UploadedData.h"
 #include "Url.h"

@@ -14,6 +14,7 @@
 
 #include "Action.h"
 #include "Task.h"
+#include "TransferLimits.h"
 #include "UploadedData.h"
 #include "Url.h"
 
@@ -27,6 +28,9 @@ public:
     // Queue a GET or a multipart POST and return at once. The action must not be null and
     // must outlive the request.
     void Get(const URL& url, Action* action, void* userData);
+    // The same within the given bounds; a transfer past one of them completes with
+    // CURLE_OPERATION_TIMEDOUT.
+    void Get(const URL& url, Action* action, void* userData, const TransferLimits& limits);
     void Post(const URL& url, const std::vector<UploadedData>& parts, Action* action, void* userData);
     void Run(Task&& task);
 

@@ -8,6 +8,7 @@
 #include "Action.h"
 #include "Request.h"
 #include "Response.h"
+#include "TransferLimits.h"
 
 namespace Http {
 
@@ -28,11 +29,15 @@ public:
     // The HTTP status of the answer; 0 when none arrived. Set before the completion call.
     long HttpStatus() const { return httpStatus_; }
     void HttpStatus(long status) { httpStatus_ = status; }
+    // Set before the task is queued; none by default.
+    const TransferLimits& Limits() const { return limits_; }
+    void Limits(const TransferLimits& limits) { limits_ = limits; }
 
 private:
     Action* action_;
     std::uint64_t id_;
     long httpStatus_ = 0;
+    TransferLimits limits_;
 };
 
 }  // namespace Http

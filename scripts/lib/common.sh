@@ -28,13 +28,24 @@ prefix_key() {
 prefix_dir() { echo "$(cache_root)/prefix-$(prefix_key)/$1"; }
 
 # Whether this machine runs 32-bit x86 programs (some kernels refuse them): runs a 96-byte
-# 32-bit Linux program whose only work is to exit with 42.
+# 32-bit Linux program whose only work is to exit with 42. The probe runs from the dependency
+# cache, not from the temporary folder, which hardened machines often mount noexec. Only the
+# kernel's refusal of the format ("Exec format error") means no; any other failure to run the
+# probe ends the script and says what happened.
 runs_32bit_programs() {
-  local probe rc=0
-  probe=$(mktemp)
+  local folder probe out rc=0
+  folder=$(cache_root)
+  mkdir -p "$folder" 2>/dev/null || die "cannot make $folder for the 32-bit probe"
+  probe=$(mktemp "$folder/probe32.XXXXXX" 2>/dev/null) || die "cannot write the 32-bit probe into $folder"
   printf '\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x60\x00\x00\x00\x60\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00\xbb\x2a\x00\x00\x00\xb8\x01\x00\x00\x00\xcd\x80' >"$probe"
   chmod +x "$probe"
-  "$probe" 2>/dev/null || rc=$?
+  out=$(export LC_ALL=C; "$probe" 2>&1) || rc=$?
   rm -f "$probe"
-  [ "$rc" = 42 ]
+  case $rc in
+    42) return 0 ;;
+    126) [[ $out == *"Exec format error"* ]] && return 1 ;;
+  esac
+  local what="exit code $rc${out:+: $out}"
+  [[ $out == *"Permission denied"* ]] && what+="; is $folder mounted noexec?"
+  die "the 32-bit probe could not run in $folder ($what)"
 }

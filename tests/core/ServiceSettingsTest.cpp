@@ -23,13 +23,22 @@ TEST(ServiceSettings, MissingFileOrKeysGiveTheBuiltInDefaults) {
     EXPECT_EQ(defaults.ocrBaseUrl, KORVELL_DEFAULT_OCR_BASE_URL);
     EXPECT_EQ(defaults.ocrCaBundle, "");
     EXPECT_EQ(defaults.webHost, KORVELL_DEFAULT_WEB_HOST);
+    EXPECT_EQ(defaults.webConnectMs, 10000);
+    EXPECT_EQ(defaults.webAnswerMs, 30000);
+    EXPECT_EQ(defaults.downloadStallSeconds, 60);
 
     const std::wstring partial = testenv::WorkDir() + L"\\partial.ini";
     ASSERT_TRUE(WritePrivateProfileStringW(L"service", L"web_host", L"localhost:8080", partial.c_str()));
     ASSERT_TRUE(WritePrivateProfileStringW(L"config", L"ocr_base_url", L"https://elsewhere", partial.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"service", L"web_answer_ms", L"1500", partial.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"service", L"web_connect_ms", L"-5", partial.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"service", L"download_stall_seconds", L"soon", partial.c_str()));
     ServiceSettings settings = ReadServiceSettings(partial);
     EXPECT_EQ(settings.webHost, "localhost:8080");
     EXPECT_EQ(settings.ocrBaseUrl, KORVELL_DEFAULT_OCR_BASE_URL);
+    EXPECT_EQ(settings.webAnswerMs, 1500);
+    EXPECT_EQ(settings.webConnectMs, 10000) << "no positive number: the default";
+    EXPECT_EQ(settings.downloadStallSeconds, 60);
 }
 
 }  // namespace

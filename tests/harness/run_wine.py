@@ -27,17 +27,25 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
+WINE_FOLDER = "/usr/lib/wine"
 
 
 class Wine:
     """The loader and wineserver of one architecture."""
 
     def __init__(self, arch):
-        bits = "64" if arch == "x86_64" else "32"
+        self.bits = "64" if arch == "x86_64" else "32"
         self.arch = arch
-        self.loader = "/usr/lib/wine/wine64" if bits == "64" else "/usr/lib/wine/wine"
-        server = "/usr/lib/wine/wineserver" + bits
+        self.loader = os.path.join(WINE_FOLDER, "wine64" if self.bits == "64" else "wine")
+        server = os.path.join(WINE_FOLDER, "wineserver" + self.bits)
         self.server = server if os.path.exists(server) else "wineserver"
+
+    def require(self):
+        """Ends the launcher with one line when this Wine is not installed."""
+        if not os.access(self.loader, os.X_OK):
+            where = " where the machine runs 32-bit programs" if self.bits == "32" else ""
+            sys.exit("run_wine: the %s-bit Wine (%s) is not installed, so the %s programs cannot run here "
+                     "(scripts/setup installs it%s)" % (self.bits, self.loader, self.arch, where))
 
 
 def windows_path(path):
@@ -298,13 +306,14 @@ def main():
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     wine = Wine(args.arch)
-    if args.make_template:
-        return make_template(wine, args.make_template)
     if args.desktop:
         if not args.prefix:
             parser.error("--desktop needs --prefix")
         use_virtual_desktop(args.prefix, args.desktop == "virtual")
         return 0
+    wine.require()
+    if args.make_template:
+        return make_template(wine, args.make_template)
     if args.command and args.command[0] == "--":
         args.command = args.command[1:]
     if not args.template or not args.command:

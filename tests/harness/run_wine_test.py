@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The launcher's edits of files the program and Wine keep: the section "service" of the
-program's config.ini and the desktop setting of a Wine prefix."""
+"""The launcher's edits of files the program and Wine keep (the section "service" of the
+program's config.ini and the desktop setting of a Wine prefix), and what it says without Wine."""
 import codecs
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -92,6 +93,28 @@ class Desktop(unittest.TestCase):
             after = text.read()
         self.assertEqual(after.count('"Desktop"='), 1)
         self.assertIn('[Software\\\\Wine\\\\Explorer]\n"Desktop"="Default"', after)
+
+
+class MissingWine(unittest.TestCase):
+    def test_one_line_instead_of_a_traceback(self):
+        # The launcher as ctest starts it, on a machine whose Wine folder lacks that loader.
+        empty = tempfile.mkdtemp()
+        template = os.path.join(tempfile.mkdtemp(), "template")
+        program = os.path.join(empty, "test.exe")
+        for arch, bits in (("i686", "32"), ("x86_64", "64")):
+            for options in (["--make-template", template], ["--template", template, "--", program]):
+                with self.subTest(arch=arch, options=options[0]):
+                    launcher = ("import sys, run_wine; run_wine.WINE_FOLDER = sys.argv[1]; "
+                                "sys.argv = ['run_wine.py'] + sys.argv[2:]; sys.exit(run_wine.main())")
+                    run = subprocess.run([sys.executable, "-c", launcher, empty, "--arch", arch] + options,
+                                         cwd=HERE, capture_output=True, text=True)
+                    self.assertEqual(run.returncode, 1)
+                    self.assertEqual(run.stdout, "")
+                    lines = run.stderr.splitlines()
+                    self.assertEqual(len(lines), 1, run.stderr)
+                    self.assertIn("the %s-bit Wine" % bits, lines[0])
+                    self.assertIn("not installed", lines[0])
+                    self.assertFalse(os.path.exists(template))
 
 
 if __name__ == "__main__":

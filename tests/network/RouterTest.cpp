@@ -204,6 +204,62 @@ Json::Value SlowFile(int chunks, double delay) {
     return spec;
 }
 
+// A server that takes the connection and then says nothing, or stops in the middle of a body.
+// Bounds are the caller's: without them a transfer waits as long as the server keeps it open.
+TEST_F(RouterTest, LimitsEndSilentAndStalledTransfersAndOnlyThose) {
+    Json::Value silent;
+    silent["fault"] = "hang";
+    silent["hang_seconds"] = 4;
+    Json::Value stalled;
+    stalled["size"] = 20000;
+    stalled["fault"] = "stall";
+    stalled["hang_seconds"] = 20;
+    ASSERT_TRUE(standin::PutFile("silent.bin", silent));
+    ASSERT_TRUE(standin::PutFile("stalled.bin", stalled));
+    ASSERT_TRUE(standin::PutFile("steady.bin", SlowFile(8, 0.4)));  // 3.2 s, a piece every 0.4 s
+    Http::TransferLimits answer;
+    answer.connectMs = 2000;
+    answer.totalMs = 1500;
+    Http::TransferLimits download;
+    download.connectMs = 2000;
+    download.lowSpeedBytes = 1;
+    download.lowSpeedSeconds = 2;
+    struct Case {
+        const char* name;
+        const char* file;
+        const Http::TransferLimits* limits;  // null: none
+        CURLcode code;
+        std::chrono::milliseconds least, most;  // from the start to the completion
+    } cases[] = {
+        {"silent, bounded in all", "silent.bin", &answer, CURLE_OPERATION_TIMEDOUT, 1400ms, 3500ms},
+        // libcurl asks once more when a kept connection ends without a reply.
+        {"silent, without bounds: until the server closes", "silent.bin", nullptr, CURLE_GOT_NOTHING, 3900ms, 20000ms},
+        // The speed is measured over the last five seconds, so the first half counts that long.
+        {"stalled mid-body, no bytes for the stall time", "stalled.bin", &download, CURLE_OPERATION_TIMEDOUT, 1900ms,
+         10000ms},
+        {"slow but steady: longer than the stall time", "steady.bin", &download, CURLE_OK, 2500ms, 10000ms},
+    };
+    RecordingAction& action = NewAction();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) {
+        if (cases[i].limits) {
+            Router().Get(FileUrl(cases[i].file), &action, NewRecord(i), *cases[i].limits);
+        } else {
+            Router().Get(FileUrl(cases[i].file), &action, NewRecord(i));
+        }
+    }
+    ASSERT_TRUE(action.WaitFor(4, 25s));
+    for (const Completion& done : action.Completions()) {
+        const Case& c = cases[done.number];
+        EXPECT_EQ(done.code, c.code) << c.name;
+        EXPECT_GE(done.at - start, c.least) << c.name;
+        EXPECT_LE(done.at - start, c.most) << c.name;
+        if (c.code == CURLE_OK) {
+            EXPECT_TRUE(done.body == PatternBytes(8000)) << c.name;
+        }
+    }
+}
+
 TEST_F(RouterTest, ProgressComesAtMostOncePerIntervalOfItsTransfer) {
     ASSERT_TRUE(standin::PutFile("slow.bin", SlowFile(20, 0.05)));
     RecordingAction& action = NewAction();

@@ -2,6 +2,7 @@
 // results, failures, retries, the output file and the conversion statistics.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "PdfTestSupport.h"
@@ -173,6 +174,9 @@ TEST_F(RecogRun, AStoppedRunEndsAfterItsCurrentPageAndWritesNoOutput) {
     ULONGLONG waited = 0;
     const RunRecord run = runner.Run([&](const Progress& progress) {
         if (progress.page != 1) return;
+        // The page's picture is on its way: its answer is awaited.
+        const ULONGLONG sent = GetTickCount64() + 10000;
+        while (OcrRequests("general_basic") < 1 && GetTickCount64() < sent) Sleep(10);
         const ULONGLONG start = GetTickCount64();
         stopped = job->StopRun(10000);
         waited = GetTickCount64() - start;
@@ -191,6 +195,58 @@ TEST_F(RecogRun, AStoppedRunEndsAfterItsCurrentPageAndWritesNoOutput) {
     ASSERT_TRUE(runner.Run().done);
     EXPECT_EQ(job->codes, std::vector<int>{0});
     EXPECT_TRUE(Exists(job->outputPath));
+}
+
+// Asked to stop while it still waits for what its first upload needs (the service's token, or
+// the credentials of the configuration answer): no picture is sent afterwards.
+TEST_F(RecogRun, AStopWhileTheFirstUploadWaitsSendsNoPicture) {
+    Json::Value slowToken;
+    slowToken["json"]["access_token"] = "T1";
+    slowToken["json"]["expires_in"] = 2592000;
+    slowToken["delay"] = 1.5;
+    Json::Value slowConfig;
+    slowConfig["json"]["success"] = false;
+    slowConfig["delay"] = 3;
+    const struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* endpoint;
+        std::function<bool()> waiting;  // the run waits now
+    } cases[] = {
+        {"a picture waiting for its token",
+         [&] {
+             ASSERT_TRUE(standin::Script("ocr", "token", slowToken));
+             Prepare(0, {Picture(L"a.png")});
+         },
+         "general_basic", [] { return standin::Requests("ocr", "/oauth/2.0/token") >= 1; }},
+        {"an ID card waiting for the configuration",
+         [&] {
+             ASSERT_TRUE(standin::Script("web", "System.GetConfig", slowConfig));
+             job->SetOcrKeys("", "", "");
+             job->SetIdCardImage(Picture(L"a.png"), false);
+             job->SetIdCardImage(Picture(L"a.png"), true);
+             std::lock_guard<std::recursive_mutex> lock(job->mutex);
+             job->kind = 4;
+         },
+         "idcard", [] { return WebRequests("GetConfig") >= 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ResetWithCredentials());
+        c.prepare();
+        MessageWindow window;
+        ASSERT_TRUE(job->Start(window.Handle()));
+        const ULONGLONG end = GetTickCount64() + 10000;
+        while (!c.waiting() && GetTickCount64() < end) Sleep(20);
+        ASSERT_TRUE(c.waiting());
+        EXPECT_TRUE(job->StopRun(15000));
+        PostedMessage done;
+        EXPECT_TRUE(window.WaitFor(WM_RECOG_DONE, 5000, done));
+        for (const PostedMessage& progress : window.Collect(WM_RECOG_PROGRESS, 0))
+            delete reinterpret_cast<RecogProgress*>(progress.lParam);
+        Sleep(500);
+        EXPECT_EQ(OcrRequests(c.endpoint), 0u);
+    }
 }
 
 TEST_F(RecogRun, ARunWhoseWindowIsGoneStillEnds) {

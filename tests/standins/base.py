@@ -13,8 +13,9 @@ from urllib.parse import urlsplit
 
 class Answer:
     """One scripted answer. `fault` is one of None, "reset" (close the connection without a
-    reply), "cut" (announce more bytes than are sent, then close) or "hang" (say nothing until
-    the server stops or `hang_seconds` pass). A `repeat` answer stays at the head of its
+    reply), "cut" (announce more bytes than are sent, then close), "hang" (say nothing until
+    the server stops or `hang_seconds` pass) or "stall" (announce the whole body, send its first
+    half, then send nothing more until the server stops or `hang_seconds` pass). A `repeat` answer stays at the head of its
     route's queue and answers every request of the route until the next reset."""
 
     def __init__(self, status=200, body=b"", content_type="application/json; charset=utf-8",
@@ -207,11 +208,13 @@ class Handler(BaseHTTPRequestHandler):
         if not keep_alive:
             self.send_header("Connection", "close")  # also ends the connection after this answer
         body = answer.body
-        if answer.fault == "cut":
-            self.send_header("Content-Length", str(len(body) + 1000))
+        if answer.fault in ("cut", "stall"):
+            self.send_header("Content-Length", str(len(body) + (1000 if answer.fault == "cut" else 0)))
             self.end_headers()
             self.wfile.write(body[: len(body) // 2])
             self.wfile.flush()
+            if answer.fault == "stall":
+                self.server.service.stopping.wait(answer.hang_seconds)
             self.close_connection = True
             return
         if answer.chunked:

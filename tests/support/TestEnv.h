@@ -11,4 +11,21 @@ std::wstring WorkDir();
 // Where the run may leave files for review (screenshots and the like); "" when none.
 std::wstring ArtifactsDir();
 
+// While it lives, the temporary folder of this process (TMP and TEMP) is a folder in WorkDir
+// whose name code page 936 cannot hold (Spanish, German and Korean letters).
+class ForeignTempFolder {
+public:
+    ForeignTempFolder();
+    ~ForeignTempFolder();
+    ForeignTempFolder(const ForeignTempFolder&) = delete;
+    ForeignTempFolder& operator=(const ForeignTempFolder&) = delete;
+
+    // With its trailing backslash, as GetTempPathW gives it.
+    const std::wstring& Path() const { return path_; }
+
+private:
+    std::wstring path_;
+    std::wstring oldTmp_, oldTemp_;
+};
+
 }  // namespace testenv

@@ -19,6 +19,7 @@
 #include "ParseResponse.h"
 #include "ProgramFolder.h"
 #include "StandinControl.h"
+#include "TestEnv.h"
 #include "TextConvert.h"
 #include "User.h"
 #include "WebMessages.h"
@@ -32,8 +33,8 @@ std::wstring TempPath(const std::string& name) {
     return folder + AnsiToWide(name);
 }
 
-std::string ReadBytes(const std::string& path) {
-    FileHandle file = OpenFile(AnsiToWide(path), L"rb");
+std::string ReadBytes(const std::wstring& path) {
+    FileHandle file = OpenFile(path, L"rb");
     return file ? ReadToEnd(file.get()) : "<missing>";
 }
 
@@ -45,6 +46,21 @@ void PutSlowFile(const std::string& name, int size, int chunks) {
     file["chunk_delay"] = 0.1;
     ASSERT_TRUE(standin::PutFile(name, file));
 }
+
+// A setting of the section "service" in config.ini beside the program, for as long as it lives.
+class ServiceSetting {
+public:
+    ServiceSetting(const wchar_t* key, const wchar_t* value) : key_(key) {
+        WritePrivateProfileStringW(L"service", key_, value, Ini().c_str());
+    }
+    ~ServiceSetting() { WritePrivateProfileStringW(L"service", key_, nullptr, Ini().c_str()); }
+    ServiceSetting(const ServiceSetting&) = delete;
+    ServiceSetting& operator=(const ServiceSetting&) = delete;
+
+private:
+    static std::wstring Ini() { return GetProgramFolder() + L"config.ini"; }
+    const wchar_t* key_;
+};
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -84,11 +100,11 @@ protected:
     }
 
     // A download's posted path, owned by the test from here on.
-    std::string DownloadPath(LPARAM expectedLParam, DWORD timeoutMs = 10000) {
+    std::wstring DownloadPath(LPARAM expectedLParam, DWORD timeoutMs = 10000) {
         PostedMessage posted;
-        if (!window_.WaitFor(WM_DOWNLOAD_DONE, timeoutMs, posted)) return "<nothing posted>";
+        if (!window_.WaitFor(WM_DOWNLOAD_DONE, timeoutMs, posted)) return L"<nothing posted>";
         EXPECT_EQ(expectedLParam, posted.lParam);
-        std::unique_ptr<std::string> path(reinterpret_cast<std::string*>(posted.wParam));
+        std::unique_ptr<std::wstring> path(reinterpret_cast<std::wstring*>(posted.wParam));
         return *path;
     }
 
@@ -218,6 +234,67 @@ TEST_F(WebAnswers, FailedTransfersReachTheWindowAsNetworkErrors) {
     }
 }
 
+// A web service that takes the connection and never answers: each window still hears of its
+// request, as of a failed transfer, once the answer bound has passed (shortened here).
+TEST_F(WebAnswers, ASilentServiceIsAnsweredAsANetworkErrorWithinTheBound) {
+    const ServiceSetting bound(L"web_answer_ms", L"1500");
+    Json::Value silent;
+    silent["fault"] = "hang";
+    silent["hang_seconds"] = 120;
+    silent["repeat"] = true;
+    for (const WindowRequest& c : WindowRequests(window_.Handle())) {
+        ASSERT_TRUE(standin::Script("web", c.route, silent));
+        const ULONGLONG start = GetTickCount64();
+        c.request();
+        EXPECT_EQ("error 本地网络错误", Receive(c.message, c.lParam)) << c.name;
+        EXPECT_GE(GetTickCount64() - start, 1400u) << c.name;
+    }
+}
+
+// Downloads have no bound in all: they go on while bytes arrive and end after a time without
+// any (shortened here).
+TEST_F(WebAnswers, ADownloadEndsOnlyWhenItsBytesStop) {
+    const ServiceSetting stall(L"download_stall_seconds", L"2");
+    Json::Value stalled;
+    stalled["size"] = 20000;
+    stalled["fault"] = "stall";
+    stalled["hang_seconds"] = 120;
+    ASSERT_TRUE(standin::PutFile("stalled.exe", stalled));
+    Json::Value steady;
+    steady["size"] = 8000;
+    steady["chunks"] = 8;
+    steady["chunk_delay"] = 0.5;  // 4 s in all, a piece every half second
+    ASSERT_TRUE(standin::PutFile("steady.exe", steady));
+
+    HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, webtest::FileUrl("stalled.exe"), "stalled.exe",
+                                             static_cast<UINT>(-1));
+    EXPECT_EQ(L"", DownloadPath(2, 10000)) << "a stalled download fails";
+    EXPECT_FALSE(Exists(TempPath("stalled.exe")));
+
+    HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, webtest::FileUrl("steady.exe"), "steady.exe",
+                                             static_cast<UINT>(-1));
+    const std::wstring path = DownloadPath(2, 15000);
+    EXPECT_EQ(TempPath("steady.exe"), path);
+    EXPECT_EQ(8000u, ReadBytes(path).size());
+}
+
+// A temporary folder whose name code page 936 cannot hold: the path reaches the window whole.
+TEST_F(WebAnswers, DownloadIntoATemporaryFolderOutsideTheChineseCodePage) {
+    Json::Value file;
+    file["body"] = "picture bytes";
+    ASSERT_TRUE(standin::PutFile("pic.png", file));
+    std::wstring folder, path;
+    {
+        const testenv::ForeignTempFolder temp;
+        folder = temp.Path();
+        HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 0, webtest::FileUrl("pic.png"), "qr.png",
+                                                 static_cast<UINT>(-1));
+        path = DownloadPath(0);
+    }
+    EXPECT_EQ(folder + L"qr.png", path);
+    EXPECT_EQ("picture bytes", ReadBytes(path));
+}
+
 TEST_F(WebAnswers, ErrorPageIsPostedAndFailsToParse) {
     Json::Value page;
     page["status"] = 404;
@@ -242,15 +319,15 @@ TEST_F(WebAnswers, DownloadLandsUnderItsNameInTheTemporaryFolder) {
     ASSERT_TRUE(standin::PutFile("pic.png", file));
     HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 1, webtest::FileUrl("pic.png"), "_ocrwximage.png",
                                              static_cast<UINT>(-1));
-    const std::string path = DownloadPath(1);
-    EXPECT_EQ(WideToAnsi(TempPath("_ocrwximage.png")), path);
+    const std::wstring path = DownloadPath(1);
+    EXPECT_EQ(TempPath("_ocrwximage.png"), path);
     EXPECT_EQ("picture bytes", ReadBytes(path));
 
     ASSERT_TRUE(standin::PutFile("empty.bin", Json::Value(Json::objectValue)));
     HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 0, webtest::FileUrl("empty.bin"), "empty.bin",
                                              static_cast<UINT>(-1));
-    const std::string empty = DownloadPath(0);
-    EXPECT_EQ(WideToAnsi(TempPath("empty.bin")), empty);
+    const std::wstring empty = DownloadPath(0);
+    EXPECT_EQ(TempPath("empty.bin"), empty);
     EXPECT_EQ("", ReadBytes(empty));
 }
 
@@ -280,12 +357,12 @@ TEST_F(WebAnswers, HostileNamesStayInTheTemporaryFolder) {
         ASSERT_EQ(c.given.empty(), given.empty());
         HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 0, webtest::FileUrl("f.bin"), given,
                                                  static_cast<UINT>(-1));
-        EXPECT_EQ(WideToAnsi(TempPath("") + c.stored), DownloadPath(0)) << given;
+        EXPECT_EQ(TempPath("") + c.stored, DownloadPath(0)) << given;
     }
     // Bytes that are no code page 936 text.
     HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 0, webtest::FileUrl("f.bin"), "a\x81",
                                              static_cast<UINT>(-1));
-    EXPECT_EQ(WideToAnsi(TempPath("download.tmp")), DownloadPath(0));
+    EXPECT_EQ(TempPath("download.tmp"), DownloadPath(0));
 }
 
 TEST_F(WebAnswers, FailedDownloadIsPostedWithoutPathAndLeavesNoStaleFile) {
@@ -298,19 +375,19 @@ TEST_F(WebAnswers, FailedDownloadIsPostedWithoutPathAndLeavesNoStaleFile) {
     // Not found on the server: an error page, not the file.
     HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, webtest::FileUrl("missing.exe"), name,
                                              static_cast<UINT>(-1));
-    EXPECT_EQ("", DownloadPath(2));
+    EXPECT_EQ(L"", DownloadPath(2));
     EXPECT_FALSE(Exists(TempPath(name)));
 
     // The connection is refused.
     HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, "http://127.0.0.1:1/setup.exe", name,
                                              static_cast<UINT>(-1));
-    EXPECT_EQ("", DownloadPath(2));
+    EXPECT_EQ(L"", DownloadPath(2));
 
     // Neither http nor https.
     const char* refused[] = {"file:///C:/windows/win.ini", "ftp://127.0.0.1/x", "\\\\server\\share\\x.exe"};
     for (const char* url : refused) {
         HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, url, name, static_cast<UINT>(-1));
-        EXPECT_EQ("", DownloadPath(2)) << url;
+        EXPECT_EQ(L"", DownloadPath(2)) << url;
     }
 }
 
@@ -318,7 +395,7 @@ TEST_F(WebAnswers, InstallerDownloadReportsProgress) {
     PutSlowFile("big.exe", 200000, 8);
     HttpAction::GetInstance().DownloadToTemp(window_.Handle(), 2, webtest::FileUrl("big.exe"), "big.exe",
                                              WM_DOWNLOAD_PROGRESS);
-    const std::string path = DownloadPath(2);
+    const std::wstring path = DownloadPath(2);
     std::vector<PostedMessage> progress = window_.Collect(WM_DOWNLOAD_PROGRESS, 0);
     ASSERT_GE(progress.size(), 3u);
     double lastReceived = 0;
@@ -343,7 +420,7 @@ TEST_F(WebAnswers, AbortEndsTheDownloadWithoutAnAnswer) {
     ASSERT_TRUE(window_.WaitFor(WM_DOWNLOAD_PROGRESS, 10000, first));
     delete reinterpret_cast<DownloadProgress*>(first.wParam);
     *abort = true;
-    EXPECT_EQ("<nothing posted>", DownloadPath(2, 5000));
+    EXPECT_EQ(L"<nothing posted>", DownloadPath(2, 5000));
     for (const PostedMessage& late : window_.Collect(WM_DOWNLOAD_PROGRESS, 0))
         delete reinterpret_cast<DownloadProgress*>(late.wParam);
     EXPECT_TRUE(window_.Collect(WM_DOWNLOAD_PROGRESS, 500).empty()) << "progress has stopped";

@@ -8,6 +8,7 @@
 #include "ServiceUrl.h"
 #include "StandinControl.h"
 #include "User.h"
+#include "VersionNumbers.h"
 #include "WebMessages.h"
 #include "WebTestSupport.h"
 
@@ -39,7 +40,7 @@ protected:
 TEST_F(WebRequests, EveryRequestSendsItsPairsInKeyOrder) {
     const std::string mac = MachineId();
     const std::string token = ReadServiceSettings().webToken;
-    const std::string version = "1.0.0.1";  // the test program's version block
+    const std::string version = KORVELL_VERSION_TEXT;  // the test program's version block
     const std::string winType = "6.1";
     const std::string package = "pkg 1&2";
     HttpAction& action = HttpAction::GetInstance();
@@ -125,7 +126,7 @@ TEST_F(WebRequests, DownloadAddressIsSentUnchanged) {
     EXPECT_EQ("/files/q.bin?a=1&version=x", log[static_cast<Json::ArrayIndex>(before)]["target"].asString());
     PostedMessage done;
     ASSERT_TRUE(window_.WaitFor(WM_DOWNLOAD_DONE, 10000, done));
-    delete reinterpret_cast<std::string*>(done.wParam);
+    delete reinterpret_cast<std::wstring*>(done.wParam);
 }
 
 TEST(RequestBuilding, RequestPairsNeverReplaceCommonOnes) {

@@ -202,14 +202,14 @@ void CLoginWnd::OnQrCodeReply(WPARAM wParam) {
 }
 
 void CLoginWnd::OnQrDownloaded(WPARAM wParam) {
-    std::unique_ptr<std::string> path(reinterpret_cast<std::string*>(wParam));
+    std::unique_ptr<std::wstring> path(reinterpret_cast<std::wstring*>(wParam));
     if (!path || path->empty()) {
         // Nothing to scan: offer a new code at once instead of counting down over an empty frame.
         if (qrRefreshButton) qrRefreshButton->SetVisible(true);
         if (qrLabel) qrLabel->SetText(L"<c #fe4e55>登录出错,请重新获取二维码。</c>");
         return;
     }
-    ShowQrPicture(AnsiToWide(*path));
+    ShowQrPicture(*path);
     qrSeconds = kQrValidSeconds;
     if (qrLabel) qrLabel->SetText(QrCountdownText(qrSeconds).c_str());
     SetTimer(m_hwnd, IDT_QR_COUNTDOWN, kTimerPeriod, nullptr);

@@ -239,7 +239,7 @@ LRESULT CMainWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, BO
             OnRecogDone(static_cast<int>(lParam));
             return 0;
         case WM_DOWNLOAD_DONE:
-            OnDownloadDone(reinterpret_cast<std::string*>(wParam), lParam);
+            OnDownloadDone(reinterpret_cast<std::wstring*>(wParam), lParam);
             return 0;
         case WM_USER_INFO_REPLY:
             OnUserInfoReply(reinterpret_cast<Http::Response*>(wParam), lParam);

@@ -76,7 +76,7 @@ private:
     void ReportIdCardFailure(int front, int back);
     void ReportFailedFiles();
     void OnUserInfoReply(Http::Response* response, LPARAM flag);
-    void OnDownloadDone(std::string* path, LPARAM lParam);
+    void OnDownloadDone(std::wstring* path, LPARAM lParam);
     void OnUpgradeReply(Http::Response* response, LPARAM silent);
     void OnLoginStatusReply(Http::Response* response);
     void OnTrayNotify(LPARAM mouseMessage);

@@ -61,13 +61,13 @@ void CMainWnd::OnUserInfoReply(Http::Response* response, LPARAM flag) {
     if (flag == 1) UpdateLoginUi(!User::GetInstance()->IsNotLogged());
 }
 
-void CMainWnd::OnDownloadDone(std::string* path, LPARAM lParam) {
-    std::unique_ptr<std::string> downloaded(path);
+void CMainWnd::OnDownloadDone(std::wstring* path, LPARAM lParam) {
+    std::unique_ptr<std::wstring> downloaded(path);
     if (lParam != 1 || !downloaded || downloaded->empty()) return;
     auto user = User::GetInstance();
     const std::wstring target = user->GetFolder() + L"\\nickphoto.png";
     DeleteFileW(target.c_str());
-    MakeRoundAvatar(AnsiToWide(*downloaded), target);
+    MakeRoundAvatar(*downloaded, target);
     user->SetNickPath(WideToAnsi(target));
     m_PaintManager.RemoveImage(target.c_str(), false);
     UpdateLoginUi(true);

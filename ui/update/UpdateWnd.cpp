@@ -66,7 +66,7 @@ void CUpdateWnd::OnProgress(const DownloadProgress& progress) {
 }
 
 void CUpdateWnd::OnDone(WPARAM wParam, LPARAM lParam) {
-    std::unique_ptr<std::string> path(reinterpret_cast<std::string*>(wParam));
+    std::unique_ptr<std::wstring> path(reinterpret_cast<std::wstring*>(wParam));
     abortFlag.reset();
     if (doneCallback) doneCallback(wParam, lParam);
     Close(1);

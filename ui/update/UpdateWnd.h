@@ -10,7 +10,7 @@
 
 class CUpdateWnd : public CXMLWnd {
 public:
-    // Called with WM_DOWNLOAD_DONE's wParam (the address of the std::string path of the
+    // Called with WM_DOWNLOAD_DONE's wParam (the address of the std::wstring path of the
     // downloaded file, empty when the download failed; the dialog frees it after the call)
     // and lParam.
     using DoneCallback = std::function<void(WPARAM wParam, LPARAM lParam)>;

@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "StandinControl.h"
 #include "TempFiles.h"
+#include "TestEnv.h"
 #include "TestFiles.h"
 #include "TextConvert.h"
 #include "UiTestKit.h"
@@ -339,20 +340,25 @@ TEST_F(LoginWindow, AFailedTransferGivesTheButtonsBackWithTheNetworkError) {
     Click(L"QRCodeOpt");
     uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_qrNetworkError");
 
-    // The web service refuses the connection, resets it, or says nothing and closes it.
+    // The web service refuses the connection, resets it, says nothing and closes it, or says
+    // nothing for good (then the answer bound, shortened here, ends the wait).
     const std::wstring ini = GetProgramFolder() + L"config.ini";
     wchar_t host[256] = {};
     GetPrivateProfileStringW(L"service", L"web_host", L"", host, 256, ini.c_str());
+    WritePrivateProfileStringW(L"service", L"web_answer_ms", L"1500", ini.c_str());
+    Json::Value silent = standin::FailedTransfer("hang");
+    silent[0]["hang_seconds"] = 120;
     Control(L"phoneREdit")->SetText(L"13912345678");
     Control(L"verifyREdit")->SetText(L"2468");
-    for (const char* fault : {"refused", "reset", "hang"}) {
+    for (const char* fault : {"refused", "reset", "hang", "silent"}) {
         const bool refused = std::string(fault) == "refused";
         ASSERT_TRUE(standin::Reset());
         if (refused) {
             WritePrivateProfileStringW(L"service", L"web_host", L"127.0.0.1:1", ini.c_str());
         } else {
             for (const char* route : {"Sms.getMsm", "Sms.checkCode", "WeChat.GetCode"}) {
-                ASSERT_TRUE(standin::Script("web", route, standin::FailedTransfer(fault)));
+                const bool forGood = std::string(fault) == "silent";
+                ASSERT_TRUE(standin::Script("web", route, forGood ? silent : standin::FailedTransfer(fault)));
             }
         }
         Click(L"msgOpt");
@@ -360,6 +366,7 @@ TEST_F(LoginWindow, AFailedTransferGivesTheButtonsBackWithTheNetworkError) {
         Click(L"getVerifyBtn");
         EXPECT_TRUE(PumpUntil([this] { return Control(L"getVerifyBtn")->IsEnabled(); })) << fault;
         EXPECT_EQ(Text(L"smsloginpromptlbl"), L"本地网络错误") << fault;
+        if (std::string(fault) == "silent") uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_silentService");
 
         Control(L"smsloginpromptlbl")->SetText(L"");
         Click(L"msgLoginBtn");
@@ -372,7 +379,21 @@ TEST_F(LoginWindow, AFailedTransferGivesTheButtonsBackWithTheNetworkError) {
         EXPECT_EQ(Text(L"QRLabel"), qrFailed) << fault;
         if (refused) WritePrivateProfileStringW(L"service", L"web_host", host, ini.c_str());
     }
+    WritePrivateProfileStringW(L"service", L"web_answer_ms", nullptr, ini.c_str());
     EXPECT_TRUE(IsWindow(dialog.GetHWND()));
+}
+
+// A user whose temporary folder holds characters that code page 936 has not (Spanish, German,
+// Korean names) gets the QR picture all the same.
+TEST_F(LoginWindow, TheQrCodeShowsWhateverTheTemporaryFolderIsCalled) {
+    const testenv::ForeignTempFolder temp;
+    Open();
+    ASSERT_TRUE(PumpUntil([this] { return Text(L"QRLabel") == Countdown(60); })) << Narrow(Text(L"QRLabel"));
+    const std::wstring picture = Control(L"QRCodeCont")->GetBkImage().Str();
+    EXPECT_EQ(picture.rfind(temp.Path(), 0), 0u);
+    EXPECT_NE(dialog.GetPaintManager().GetImage(picture.c_str()), nullptr);
+    Click(L"QRCodeOpt");
+    uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_qrForeignTemp");
 }
 
 TEST_F(LoginWindow, TheCloseButtonAndEscapeGiveTheSameNonZeroCode) {

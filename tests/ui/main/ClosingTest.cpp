@@ -16,6 +16,7 @@
 #include "StandinControl.h"
 #include "TestEnv.h"
 #include "TestFiles.h"
+#include "UiTestKit.h"
 
 namespace {
 
@@ -31,6 +32,31 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD ms, DWORD step) {
     return true;
 }
 
+// The stand-ins for a run of three PDF pages whose answers take answerDelay seconds each, with
+// no update to offer; the output (.doc) goes into a new folder, whose path is returned.
+std::wstring PrepareRun(double answerDelay) {
+    static int number = 0;
+    EXPECT_TRUE(standin::Reset());
+    Json::Value none;
+    none["json"]["success"] = false;
+    none["repeat"] = true;
+    EXPECT_TRUE(standin::Script("web", "System.Upgrade", none));
+    Json::Value answers(Json::arrayValue);
+    for (const char* line : {"第一页", "第二页", "第三页"}) answers.append(OneLineAnswer(line, answerDelay));
+    EXPECT_TRUE(standin::Script("ocr", "general_basic", answers));
+    const std::wstring outputFolder = testenv::WorkDir() + L"\\out" + std::to_wstring(++number);
+    CreateDirectoryW(outputFolder.c_str(), nullptr);
+    EXPECT_TRUE(WriteConfigString(L"IsNormalSavePath", L"0"));
+    EXPECT_TRUE(WriteConfigString(L"SavePath", outputFolder));
+    EXPECT_TRUE(WriteConfigString(L"outType", L"1"));
+    return outputFolder;
+}
+
+childtest::Child StartRun(const std::wstring& extra = L"") {
+    return childtest::Start(L"closing_run_program.exe",
+                            L"\"" + pdftest::Fixture(L"three-pages.pdf") + L"\"" + (extra.empty() ? L"" : L" " + extra));
+}
+
 TEST(ClosingDuringARun, TheProgramEndsCleanlyAndLeavesNoHalfOutput) {
     const struct Case {
         const char* name;
@@ -43,25 +69,11 @@ TEST(ClosingDuringARun, TheProgramEndsCleanlyAndLeavesNoHalfOutput) {
         {"while the output is written", 0.0,
          [](const std::wstring& outputFolder) { return !testfiles::NamesIn(outputFolder).empty(); }, true},
     };
-    int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(standin::Reset());
-        Json::Value none;
-        none["json"]["success"] = false;
-        ASSERT_TRUE(standin::Script("web", "System.Upgrade", none));
-        Json::Value answers(Json::arrayValue);
-        for (const char* line : {"第一页", "第二页", "第三页"}) answers.append(OneLineAnswer(line, c.answerDelay));
-        ASSERT_TRUE(standin::Script("ocr", "general_basic", answers));
         // A .doc output, written by the converter page by page.
-        const std::wstring outputFolder = testenv::WorkDir() + L"\\out" + std::to_wstring(++number);
-        CreateDirectoryW(outputFolder.c_str(), nullptr);
-        ASSERT_TRUE(WriteConfigString(L"IsNormalSavePath", L"0"));
-        ASSERT_TRUE(WriteConfigString(L"SavePath", outputFolder));
-        ASSERT_TRUE(WriteConfigString(L"outType", L"1"));
-
-        childtest::Child child =
-            childtest::Start(L"closing_run_program.exe", L"\"" + pdftest::Fixture(L"three-pages.pdf") + L"\"");
+        const std::wstring outputFolder = PrepareRun(c.answerDelay);
+        childtest::Child child = StartRun();
         ASSERT_TRUE(child.process);
         HWND window = childtest::WaitForMainWindow(30000);
         ASSERT_NE(window, nullptr);
@@ -84,6 +96,47 @@ TEST(ClosingDuringARun, TheProgramEndsCleanlyAndLeavesNoHalfOutput) {
         }
         EXPECT_EQ(testfiles::ProgramTempEntries(), std::vector<std::wstring>()) << "the page pictures are gone";
     }
+}
+
+// The update road ends the program as its close button does: the run stops after the page under
+// way, no output is written, and the run's pictures are gone.
+TEST(ClosingDuringARun, TheUpdateRoadEndsTheProgramLikeItsCloseButton) {
+    const std::wstring outputFolder = PrepareRun(4.0);
+    childtest::Child child = StartRun(L"--end-by-update");
+    ASSERT_TRUE(child.process);
+    ASSERT_NE(childtest::WaitForMainWindow(30000), nullptr);
+    ASSERT_TRUE(WaitUntil([] { return OcrRequests("general_basic") >= 1; }, 30000, 5));
+    ASSERT_TRUE(child.Wait(30000));
+    EXPECT_EQ(child.exitCode, 0u);
+    EXPECT_EQ(OcrRequests("general_basic"), 1u) << "no page is started after the end";
+    EXPECT_EQ(testfiles::NamesIn(outputFolder), std::vector<std::wstring>());
+    EXPECT_EQ(testfiles::ProgramTempEntries(), std::vector<std::wstring>()) << "the page pictures are gone";
+}
+
+// A start while the instance before it closes (its window gone, a page answer still on its way)
+// waits for that end and then opens the program; it is not lost.
+TEST(ClosingDuringARun, AStartWhileTheProgramClosesOpensItAfterTheEnd) {
+    PrepareRun(3.0);
+    childtest::Child closing = StartRun();
+    ASSERT_TRUE(closing.process);
+    HWND window = childtest::WaitForMainWindow(30000);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntil([] { return OcrRequests("general_basic") >= 1; }, 30000, 5));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([window] { return !IsWindow(window); }, 10000, 5));
+    ASSERT_FALSE(closing.Wait(0)) << "the end waits for the page under way";
+
+    childtest::Child next = childtest::Start(L"Korvell_OCR.exe", L"");
+    ASSERT_TRUE(next.process);
+    ASSERT_TRUE(closing.Wait(30000));
+    EXPECT_EQ(closing.exitCode, 0u);
+    HWND opened = childtest::WaitForMainWindow(30000);
+    ASSERT_NE(opened, nullptr) << "the new start opened the program";
+    EXPECT_FALSE(next.Wait(0));
+    EXPECT_TRUE(uitest::SaveScreenshot(opened, L"program_after_closing_instance"));
+    PostMessageW(opened, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(next.Wait(30000));
+    EXPECT_EQ(next.exitCode, 0u);
 }
 
 }  // namespace

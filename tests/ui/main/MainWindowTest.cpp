@@ -888,15 +888,20 @@ TEST_F(MainWindowTest, AnAvatarWhosePathHoldsQuotesIsShown) {
     EXPECT_GT(shown, 0);
 }
 
-TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {
-    // A logged-in user: the information answer brings the photo, which becomes the round avatar.
-    auto user = User::GetInstance();
+// The stand-in's user "U1" (张三), logged in.
+void LogInTheStandinUser() {
     Json::Value info;
     info["uid"] = "U1";
     info["username"] = "张三";
     info["open_key"] = "OK1";
     info["phone"] = "13800000000";
-    user->SetUserInfo(info);
+    User::GetInstance()->SetUserInfo(info);
+}
+
+TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {
+    // A logged-in user: the information answer brings the photo, which becomes the round avatar.
+    auto user = User::GetInstance();
+    LogInTheStandinUser();
     ASSERT_FALSE(user->IsNotLogged());
     // The photo: a picture of printed lines, wider than high.
     const std::string photo = ReadBytes(runtest::Picture(L"photo.png"));
@@ -924,6 +929,20 @@ TEST_F(MainWindowTest, AvatarAfterTheUserInformation) {
     EXPECT_EQ(boxes.texts, std::vector<std::wstring>{L"账户在其它设备登录，请重新登录！"});
     EXPECT_TRUE(user->IsNotLogged());
     EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
+}
+
+// A user whose temporary folder holds letters that code page 936 has not gets the avatar too.
+TEST_F(MainWindowTest, TheAvatarArrivesWhateverTheTemporaryFolderIsCalled) {
+    auto user = User::GetInstance();
+    LogInTheStandinUser();
+    ASSERT_FALSE(user->IsNotLogged());
+    const std::wstring avatar = user->GetFolder() + L"\\nickphoto.png";
+    DeleteFileW(avatar.c_str());
+    window->UpdateLoginUi(false);
+    const testenv::ForeignTempFolder temp;
+    HttpAction::GetInstance().RequestUserInfo(window->GetHWND(), "U1", true);
+    EXPECT_TRUE(PumpUntil([&] { return std::wstring(Control(L"loginBtn")->GetBkImage().GetData()) == avatar; }, 10000));
+    EXPECT_NE(GetFileAttributesW(avatar.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(MainWindowTest, AccountButtonsOpenTheLoginOrTheUserMenu) {

@@ -4,12 +4,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ChildProgram.h"
 #include "FileSystem.h"
+#include "PeFile.h"
 #include "ProgramFolder.h"
 #include "StandinControl.h"
 #include "TempFiles.h"
@@ -74,16 +74,9 @@ TEST(ProgramFile, CarriesItsIconsSkinAndVersionBlock) {
 // A 32-bit program drawing 4090-pixel pages needs more than 2 GB of address space on 64-bit
 // Windows; the 64-bit linker sets the flag by itself.
 TEST(ProgramFile, IsLargeAddressAware) {
-    const std::string bytes = testfiles::ReadBytes(GetProgramFolder() + L"Korvell_OCR.exe");
-    ASSERT_GE(bytes.size(), sizeof(IMAGE_DOS_HEADER));
-    IMAGE_DOS_HEADER dos;
-    memcpy(&dos, bytes.data(), sizeof(dos));
-    const size_t fileHeaderAt = static_cast<size_t>(dos.e_lfanew) + sizeof(DWORD);
-    ASSERT_LE(fileHeaderAt + sizeof(IMAGE_FILE_HEADER), bytes.size());
-    ASSERT_EQ(bytes.compare(dos.e_lfanew, 4, std::string("PE\0\0", 4)), 0);
-    IMAGE_FILE_HEADER header;
-    memcpy(&header, bytes.data() + fileHeaderAt, sizeof(header));
-    EXPECT_TRUE(header.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
+    testfiles::PeHeaders headers;
+    ASSERT_TRUE(testfiles::ReadPeHeaders(testfiles::ReadBytes(GetProgramFolder() + L"Korvell_OCR.exe"), headers));
+    EXPECT_TRUE(headers.file.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE);
 }
 
 TEST_F(ProgramTest, FeedbackModeSendsOnlyTheFeedback) {

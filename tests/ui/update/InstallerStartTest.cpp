@@ -1,5 +1,5 @@
 // The end of the update road: only an installer whose signature is trusted is started; every
-// other download tells the user, opens the about page, and both roads end the process with 0.
+// other download tells the user, opens the about page, and both roads end the program.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,6 @@
 #include "InstallerStart.h"
 #include "MessageWnd.h"
 #include "TestEnv.h"
-#include "TextConvert.h"
 #include "UiTestKit.h"
 #include "UniqueHandle.h"
 #include "UpdateTestSupport.h"
@@ -99,19 +98,19 @@ TEST_F(InstallerStart, NobodyChangesTheInstallerBetweenItsCheckAndItsStart) {
     EXPECT_TRUE(uitest::PumpUntil([&] { return DeleteFileW(installer.c_str()) != FALSE; }, 10000));
 }
 
-TEST_F(InstallerStart, ATrustedInstallerIsStartedAndTheProcessEndsWithZero) {
+TEST_F(InstallerStart, ATrustedInstallerIsStartedAndTheProgramEnds) {
     const std::wstring installer = CopyInstaller(L"update_installer_signed.exe", L"setup_trusted.exe");
     uitest::ModalScript noQuestion([](WindowImplBase& window) { window.Close(99); });
-    const auto* path = new std::string(WideToAnsi(installer));
+    const auto* path = new std::wstring(installer);
     OnUpdateDownloaded(nullptr, reinterpret_cast<WPARAM>(path), 2);
     delete path;
     EXPECT_TRUE(WaitForFile(installer + L".ran", 10000)) << "the installer did not run";
     EXPECT_EQ(noQuestion.Runs(), 0);
     EXPECT_TRUE(RecordedEnding::pages.empty());
-    EXPECT_EQ(RecordedEnding::exits, std::vector<UINT>{0});
+    EXPECT_EQ(RecordedEnding::ends, std::vector<HWND>{nullptr});
 }
 
-TEST_F(InstallerStart, AnyOtherDownloadTellsTheUserOpensTheAboutPageAndEndsWithZero) {
+TEST_F(InstallerStart, AnyOtherDownloadTellsTheUserOpensTheAboutPageAndEnds) {
     struct Case {
         const char* what;
         std::wstring path;
@@ -122,7 +121,7 @@ TEST_F(InstallerStart, AnyOtherDownloadTellsTheUserOpensTheAboutPageAndEndsWithZ
         {"failed download", L""},
     };
     for (const Case& c : cases) {
-        RecordedEnding::exits.clear();
+        RecordedEnding::ends.clear();
         RecordedEnding::pages.clear();
         std::wstring title, content;
         bool leftShown = false, rightShown = true;
@@ -135,7 +134,7 @@ TEST_F(InstallerStart, AnyOtherDownloadTellsTheUserOpensTheAboutPageAndEndsWithZ
             uitest::SaveScreenshot(window.GetHWND(), L"InstallerStartFailed");
             uitest::Click(manager.FindControl(L"leftbtn"));
         });
-        const auto* path = new std::string(WideToAnsi(c.path));
+        const auto* path = new std::wstring(c.path);
         uitest::HiddenOwner mainWindow;  // the message goes over the window that asked
         OnUpdateDownloaded(mainWindow.Handle(), reinterpret_cast<WPARAM>(path), 2);
         delete path;
@@ -144,7 +143,7 @@ TEST_F(InstallerStart, AnyOtherDownloadTellsTheUserOpensTheAboutPageAndEndsWithZ
         EXPECT_EQ(content, L"请点击确定到官网下载最新版") << c.what;
         EXPECT_TRUE(leftShown && !rightShown) << c.what;
         EXPECT_EQ(RecordedEnding::pages, std::vector<std::string>{HttpAction::GetInstance().BuildGotoUrl("about")}) << c.what;
-        EXPECT_EQ(RecordedEnding::exits, std::vector<UINT>{0}) << c.what;
+        EXPECT_EQ(RecordedEnding::ends, std::vector<HWND>{nullptr}) << c.what;
         if (!c.path.empty()) {
             EXPECT_FALSE(WaitForFile(c.path + L".ran", 1500)) << c.what << ": it was started";
         }

@@ -31,13 +31,13 @@ bool WaitForFile(const std::wstring& path, int ms) {
     return uitest::PumpUntil([&path] { return testfiles::FileExists(path); }, ms);
 }
 
-std::vector<UINT> RecordedEnding::exits;
+std::vector<HWND> RecordedEnding::ends;
 std::vector<std::string> RecordedEnding::pages;
 
 RecordedEnding::RecordedEnding() : saved(GetInstallerStartHooks()) {
-    exits.clear();
+    ends.clear();
     pages.clear();
-    GetInstallerStartHooks() = {[](UINT code) { exits.push_back(code); },
+    GetInstallerStartHooks() = {[](HWND mainWindow) { ends.push_back(mainWindow); },
                                 [](const std::string& url) { pages.push_back(url); }};
 }
 

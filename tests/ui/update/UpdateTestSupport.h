@@ -1,6 +1,6 @@
 #pragma once
 // Shared steps of the update tests: the test publisher's root, the installers beside the
-// test program, and hooks that record how the update road would end the process.
+// test program, and hooks that record how the update road would end the program.
 #include <windows.h>
 
 #include <string>
@@ -17,12 +17,12 @@ std::string ProgramFileBytes(const wchar_t* name);
 // Pumps messages until the file exists or ms have passed.
 bool WaitForFile(const std::wstring& path, int ms);
 
-// While alive, the update road records its ending instead of ending the process.
+// While alive, the update road records its ending instead of ending the program.
 class RecordedEnding {
 public:
     RecordedEnding();
     ~RecordedEnding();
-    static std::vector<UINT> exits;
+    static std::vector<HWND> ends;  // the main window of each ending
     static std::vector<std::string> pages;
 
 private:

@@ -35,7 +35,7 @@ bool PutChunkedFile(const std::string& name, int size, int chunks, double delay)
 // What the dialog handed to its callback.
 struct Handed {
     int calls = 0;
-    std::string path;
+    std::wstring path;
     LPARAM lParam = -1;
     std::wstring label;
 };
@@ -50,7 +50,7 @@ protected:
     HWND Open(CUpdateWnd& dialog, Handed& handed, HWND owner = nullptr) {
         dialog.SetDoneCallback([&dialog, &handed](WPARAM wParam, LPARAM lParam) {
             ++handed.calls;
-            handed.path = *reinterpret_cast<const std::string*>(wParam);
+            handed.path = *reinterpret_cast<const std::wstring*>(wParam);
             handed.lParam = lParam;
             handed.label = dialog.GetPaintManager().FindControl(L"progresslbl")->GetText().Str();
             if (!handed.path.empty()) uitest::SaveScreenshot(dialog.GetHWND(), L"UpdateWnd_downloaded");
@@ -91,8 +91,8 @@ TEST_F(UpdateWindow, DownloadsIntoTheTemporaryFolderShowingProgressAndHandsTheFi
     EXPECT_GT(barSeen, 0);
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    EXPECT_EQ(AnsiToWide(handed.path), std::wstring(temp) + L"KorvellSetup.exe");
-    EXPECT_EQ(testfiles::ReadBytes(AnsiToWide(handed.path)).size(), 400000u);
+    EXPECT_EQ(handed.path, std::wstring(temp) + L"KorvellSetup.exe");
+    EXPECT_EQ(testfiles::ReadBytes(handed.path).size(), 400000u);
     Json::Value log = standin::Log("web");
     ASSERT_GE(log.size(), 1u);
     EXPECT_EQ(log[log.size() - 1]["path"].asString(), "/files/KorvellSetup.exe");
@@ -164,7 +164,7 @@ TEST_F(UpdateWindow, ADialogThatGoesWithTheProgramStopsItsDownload) {
     EXPECT_EQ(handed.calls, 0);
 }
 
-TEST_F(UpdateWindow, ATrustedInstallerFromTheServiceIsStartedAndTheProcessEnds) {
+TEST_F(UpdateWindow, ATrustedInstallerFromTheServiceIsStartedAndTheProgramEnds) {
     ASSERT_TRUE(updatetest::TrustTestRoot());
     const std::string installer = updatetest::ProgramFileBytes(L"update_installer_signed.exe");
     ASSERT_FALSE(installer.empty());
@@ -177,8 +177,8 @@ TEST_F(UpdateWindow, ATrustedInstallerFromTheServiceIsStartedAndTheProcessEnds) 
     CUpdateWnd dialog(FileUrl("KorvellOCR_Setup_2.0.exe"));
     dialog.SetDoneCallback([](WPARAM wParam, LPARAM lParam) { OnUpdateDownloaded(nullptr, wParam, lParam); });
     ASSERT_NE(dialog.Create(nullptr, kUpdateWindow.title, kUpdateWindow.style, kUpdateWindow.exStyle), nullptr);
-    uitest::PumpUntil([] { return !updatetest::RecordedEnding::exits.empty(); }, 15000);
-    EXPECT_EQ(updatetest::RecordedEnding::exits, std::vector<UINT>{0});
+    uitest::PumpUntil([] { return !updatetest::RecordedEnding::ends.empty(); }, 15000);
+    EXPECT_EQ(updatetest::RecordedEnding::ends, std::vector<HWND>{nullptr});
     EXPECT_TRUE(updatetest::RecordedEnding::pages.empty());
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
