@@ -143,7 +143,7 @@ TEST_F(InstallerStart, AnyOtherDownloadTellsTheUserOpensTheAboutPageAndEnds) {
         EXPECT_EQ(content, L"请点击确定到官网下载最新版") << c.what;
         EXPECT_TRUE(leftShown && !rightShown) << c.what;
         EXPECT_EQ(RecordedEnding::pages, std::vector<std::string>{HttpAction::GetInstance().BuildGotoUrl("about")}) << c.what;
-        EXPECT_EQ(RecordedEnding::ends, std::vector<HWND>{nullptr}) << c.what;
+        EXPECT_EQ(RecordedEnding::ends, std::vector<HWND>{mainWindow.Handle()}) << c.what << ": the main window ends";
         if (!c.path.empty()) {
             EXPECT_FALSE(WaitForFile(c.path + L".ran", 1500)) << c.what << ": it was started";
         }
