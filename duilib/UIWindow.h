@@ -4,8 +4,10 @@
 
 namespace DuiLib {
 
-// The code a window closes with when it is closed without one (Alt+F4, the base's close button).
-const UINT kDefaultCloseCode = IDOK;
+// The code of a window closed without a choice: by its owner's end, by the program, by WM_CLOSE
+// (Alt+F4) or by the base's close button. No button of a window may use it, so that a caller can
+// tell "no answer" from every answer.
+const UINT kDefaultCloseCode = static_cast<UINT>(-1);
 
 class DUILIB_API CWindowWnd {
 public:
@@ -21,7 +23,8 @@ public:
     HWND Create(HWND parent, LPCTSTR title, DWORD style, DWORD exStyle, int x = CW_USEDEFAULT,
                 int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT, int cy = CW_USEDEFAULT, HMENU menu = nullptr);
     // Shows the window, disables its owner and runs messages until the window is gone;
-    // returns the code of the first Close.
+    // returns the code of the first Close, or kDefaultCloseCode when the window went without
+    // one (destroyed with its owner, for one).
     UINT ShowModal();
     // Ends the window with a code; the first code wins. The object is not freed.
     void Close(UINT code = kDefaultCloseCode);

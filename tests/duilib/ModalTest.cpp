@@ -96,6 +96,15 @@ TEST_F(ModalTest, TwoDialogsInARowShareTheClassAndControlsOutliveTheWindow) {
     EXPECT_EQ(script.Runs(), 2);
 }
 
+TEST_F(ModalTest, ADialogThatGoesWithItsOwnerGivesTheDefaultCode) {
+    // The owner closes while the dialog runs, as a program does that ends from its tray.
+    uitest::ModalScript script([&](WindowImplBase&) { PostMessageW(owner.GetHWND(), WM_CLOSE, 0, 0); });
+    Dialog dialog;
+    dialog.Open(owner.GetHWND());
+    EXPECT_EQ(dialog.ShowModal(), kDefaultCloseCode);
+    EXPECT_FALSE(IsWindow(owner.GetHWND()));
+}
+
 TEST_F(ModalTest, AltF4ClosesWithTheDefaultCode) {
     uitest::ModalScript script([](WindowImplBase& window) { PostMessageW(window.GetHWND(), WM_CLOSE, 0, 0); });
     Dialog dialog;

@@ -145,6 +145,13 @@ ModalScript::ModalScript(std::function<void(DuiLib::WindowImplBase&)> script) : 
     DuiLib::CWindowWnd::SetModalHook(&ModalScript::Hook, this);
 }
 
+HiddenOwner::HiddenOwner()
+    : m_hwnd(CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr)) {}
+
+HiddenOwner::~HiddenOwner() {
+    if (IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
+}
+
 ModalScript::~ModalScript() { DuiLib::CWindowWnd::SetModalHook(nullptr, nullptr); }
 
 void ModalScript::Hook(DuiLib::CWindowWnd& window, void* context) {

@@ -36,6 +36,19 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 10000);
 // Points the library at the skin packed into this program (ZIP resource 110 "ZIPRES").
 bool UsePackedSkin();
 
+// A hidden top-level window to own the dialogs a test shows: the window that asks.
+class HiddenOwner {
+public:
+    HiddenOwner();
+    ~HiddenOwner();
+    HiddenOwner(const HiddenOwner&) = delete;
+    HiddenOwner& operator=(const HiddenOwner&) = delete;
+    HWND Handle() const { return m_hwnd; }
+
+private:
+    HWND m_hwnd = nullptr;
+};
+
 // While alive, every modal loop that starts first lets its window paint, then runs the script
 // with it (which usually clicks or closes).
 class ModalScript {

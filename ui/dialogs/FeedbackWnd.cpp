@@ -60,7 +60,8 @@ void CFeedbackWnd::Submit() {
     else if (!kind.isValid(contact))
         refusal = kind.refusal;
     ShowMessageBox(m_hwnd, refusal ? refusal : L"提交成功", L"提示", kMessageBoxLeftOnly);
-    if (refusal) return;
+    // A dialog that went with the program while its notice was open sends nothing.
+    if (refusal || !m_hwnd) return;
 
     HttpAction::GetInstance().SendFeedback(kind.key, contact, WideToUtf8(content),
                                            User::GetInstance()->GetUid());

@@ -55,8 +55,10 @@ void CMessageWnd::Notify(TNotifyUI& msg) {
 }
 
 int ShowMessageBox(HWND parent, LPCTSTR content, LPCTSTR title, int mode, LPCTSTR leftText, LPCTSTR rightText) {
+    // Nobody is left to answer a box of a window that has gone.
+    if (!parent || !IsWindow(parent)) return kMessageBoxNoChoice;
     CMessageWnd box;
-    if (!box.Create(parent, nullptr, kMessageWindow.style, kMessageWindow.exStyle)) return kMessageBoxClose;
+    if (!box.Create(parent, nullptr, kMessageWindow.style, kMessageWindow.exStyle)) return kMessageBoxNoChoice;
     box.SetTexts(content, title, leftText, rightText);
     box.ApplyMode(mode);
     return static_cast<int>(box.ShowModal());

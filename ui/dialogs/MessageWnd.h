@@ -7,6 +7,9 @@ enum MessageBoxResult : int {
     kMessageBoxLeft = 1,   // "leftbtn" ("确定" unless the caller names it)
     kMessageBoxRight = 2,  // "rightbtn" ("取消" unless the caller names it)
     kMessageBoxClose = 3,  // the close button, in every mode
+    // No answer: the box went with the window that asked, was closed by the program or by
+    // Alt+F4, or could not be shown. Callers read it as "no".
+    kMessageBoxNoChoice = static_cast<int>(DuiLib::kDefaultCloseCode),
 };
 
 // Which buttons show.
@@ -38,6 +41,7 @@ private:
     DuiLib::CControlUI* contentLabel = nullptr;
 };
 
-// Shows a modal message box over parent and returns a MessageBoxResult.
+// Shows a modal message box over parent, the window that asks, and returns a MessageBoxResult.
+// Without that window (null, or gone with the program's end) no box shows: kMessageBoxNoChoice.
 int ShowMessageBox(HWND parent, LPCTSTR content, LPCTSTR title, int mode = kMessageBoxBoth,
                    LPCTSTR leftText = nullptr, LPCTSTR rightText = nullptr);

@@ -2,7 +2,8 @@
 // The tip dialog: a text, an optional "不再提示" option, and "关闭" alone or "取消" and "继续".
 #include "XMLWnd.h"
 
-// What ShowModal returns.
+// What ShowModal returns; a tip closed without a choice (with the window that asked, by the
+// program, by Alt+F4) returns the library's kDefaultCloseCode, which callers read as "no".
 enum TipResult : int {
     kTipClosed = 0,   // the title bar's close button
     kTipButton1 = 1,  // "取消" (two-button form only)

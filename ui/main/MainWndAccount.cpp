@@ -13,6 +13,7 @@
 #include "TempFiles.h"
 #include "TextConvert.h"
 #include "UpdateWnd.h"
+#include "UpgradeAnswer.h"
 #include "User.h"
 #include "WindowCatalogue.h"
 
@@ -75,20 +76,22 @@ void CMainWnd::OnDownloadDone(std::wstring* path, LPARAM lParam) {
 }
 
 void CMainWnd::OnUpgradeReply(Http::Response* response, LPARAM silent) {
-    PostedAnswer answer(response);
-    if (!answer.Parsed()) return;
-    if (answer.Success()) {
-        const std::string url = JsonText(JsonMember(answer.root, "url"));
-        const std::wstring text = AnsiToWide(Utf8ToAnsi(JsonText(JsonMember(answer.root, "msg"))));
-        if (ShowMessageBox(m_hwnd, text.c_str(), L"发现新版本", kMessageBoxBoth) != kMessageBoxLeft) return;
-        CUpdateWnd update(url);
+    const UpgradeAnswer answer = ReadUpgradeAnswer(response);
+    if (answer.verdict == UpgradeAnswer::kNewVersion) {
+        // A question closed without an answer (the program ended meanwhile) is a "no".
+        if (ShowMessageBox(m_hwnd, answer.message.c_str(), L"发现新版本", kMessageBoxBoth) != kMessageBoxLeft || !m_hwnd)
+            return;
+        CUpdateWnd update(answer.url);
         const HWND parent = m_hwnd;
         update.SetDoneCallback([parent](WPARAM wParam, LPARAM lParam) { OnUpdateDownloaded(parent, wParam, lParam); });
         update.Create(m_hwnd, kUpdateWindow.title, kUpdateWindow.style, kUpdateWindow.exStyle);
         update.ShowModal();
-    } else if (silent == 0) {
-        ShowMessageBox(m_hwnd, L"您的软件当前已经是最新版。", L"提示", kMessageBoxLeftOnly);
+        return;
     }
+    // The check at start-up stays quiet; one the user asked for always answers.
+    if (silent != 0) return;
+    const bool upToDate = answer.verdict == UpgradeAnswer::kUpToDate;
+    ShowMessageBox(m_hwnd, upToDate ? L"您的软件当前已经是最新版。" : answer.message.c_str(), L"提示", kMessageBoxLeftOnly);
 }
 
 void CMainWnd::OnLoginStatusReply(Http::Response* response) {

@@ -160,7 +160,9 @@ void CMainWnd::OnTrayNotify(LPARAM mouseMessage) {
 void CMainWnd::ShowUserMenu(POINT point, bool alignRight) {
     CMenuTipWnd menu(point, alignRight);
     menu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle);
-    OnUserMenuChoice(static_cast<int>(menu.ShowModal()));
+    const int item = static_cast<int>(menu.ShowModal());
+    // The menu has no owner: the program may have ended while it was open.
+    if (m_hwnd) OnUserMenuChoice(item);
 }
 
 void CMainWnd::OnUserMenuChoice(int item) {
@@ -196,7 +198,10 @@ void CMainWnd::ShowTrayMenu() {
     GetCursorPos(&cursor);
     CTrayMenuWnd menu(cursor.x, cursor.y);
     menu.Create(nullptr, nullptr, kTrayMenuWindow.style, kTrayMenuWindow.exStyle);
-    switch (static_cast<int>(menu.ShowModal())) {
+    const int item = static_cast<int>(menu.ShowModal());
+    // The menu has no owner: the program may have ended while it was open.
+    if (!m_hwnd) return;
+    switch (item) {
         case kTrayMenuFeedback:
             ShowWindow(true, true);
             ShowFeedbackWnd();
@@ -235,7 +240,7 @@ void CMainWnd::ShowLoginWnd() {
         login.Create(m_hwnd, kLoginWindow.title, kLoginWindow.style, kLoginWindow.exStyle);
         result = login.ShowModal();
     }
-    if (result == CLoginWnd::kLoggedIn) {
+    if (result == CLoginWnd::kLoggedIn && m_hwnd) {
         HttpAction::GetInstance().RequestUserInfo(m_hwnd, User::GetInstance()->GetUid(), true);
     }
 }

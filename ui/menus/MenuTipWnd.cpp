@@ -1,5 +1,6 @@
 #include "MenuTipWnd.h"
 
+#include "MenuPlacement.h"
 #include "User.h"
 #include "WindowCatalogue.h"
 
@@ -22,6 +23,7 @@ void CMenuTipWnd::InitWindow() {
             height -= logout->GetFixedHeight();
         }
     }
-    const int x = alignRight ? position.x - window.GetWidth() : position.x;
-    SetWindowPos(m_hwnd, nullptr, x, position.y, window.GetWidth(), height, SWP_NOZORDER);
+    const SIZE size = {window.GetWidth(), height};
+    const POINT origin = MenuOrigin(position, size, alignRight, false, WorkAreaAt(position));
+    SetWindowPos(m_hwnd, nullptr, origin.x, origin.y, size.cx, size.cy, SWP_NOZORDER);
 }

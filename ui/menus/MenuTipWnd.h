@@ -16,7 +16,7 @@ enum UserMenuItem : int {
 class CMenuTipWnd : public CPopupMenuWnd {
 public:
     // position: screen point of the menu's top-left corner, or of its top-right corner when
-    // alignRight is true.
+    // alignRight is true; the other side of it where the work area has no room.
     CMenuTipWnd(POINT position, bool alignRight);
     ~CMenuTipWnd() override;
 

@@ -12,12 +12,22 @@ LRESULT CPopupMenuWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // A click elsewhere takes the focus: the menu goes without a choice. After a button's
     // close the first code stays.
     if (msg == WM_KILLFOCUS) Close(kNoChoice);
-    // Escape puts a menu away without a choice, as it does any menu.
-    if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) {
-        Close(kNoChoice);
-        return 0;
-    }
     return CXMLWnd::HandleMessage(msg, wParam, lParam);
+}
+
+bool CPopupMenuWnd::ResponseDefaultKeyEvent(WPARAM key) {
+    switch (key) {
+        case VK_ESCAPE:
+            // Puts a menu away without a choice, as it does any menu.
+            Close(kNoChoice);
+            return true;
+        case VK_UP:
+        case VK_DOWN:
+            // The items are the menu's tab stops, top to bottom; Enter then chooses the focused one.
+            return m_PaintManager.SetNextTabControl(key == VK_DOWN);
+        default:
+            return CXMLWnd::ResponseDefaultKeyEvent(key);
+    }
 }
 
 void CPopupMenuWnd::Notify(TNotifyUI& msg) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the user menu and the tray menu share: a click on "btn<digit>" closes the menu with
-// that digit, and losing the focus closes it with 0.
+// that digit, and losing the focus or Escape closes it with 0. Up and Down move through the
+// items, Enter chooses one.
 #include "XMLWnd.h"
 
 class CPopupMenuWnd : public CXMLWnd {
@@ -14,6 +15,7 @@ protected:
     ~CPopupMenuWnd() override;
 
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool ResponseDefaultKeyEvent(WPARAM key) override;
     void Notify(DuiLib::TNotifyUI& msg) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "TrayMenuWnd.h"
 
+#include "MenuPlacement.h"
 #include "WindowCatalogue.h"
 
 using namespace DuiLib;
@@ -13,8 +14,9 @@ void CTrayMenuWnd::InitWindow() {
     RemoveMaximizeAndSizing();
     CDuiRect window;
     GetWindowRect(m_hwnd, &window);
-    SetWindowPos(m_hwnd, nullptr, anchorX, anchorY - window.GetHeight(), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT anchor = {anchorX, anchorY};
+    const POINT origin = MenuOrigin(anchor, {window.GetWidth(), window.GetHeight()}, false, true, WorkAreaAt(anchor));
+    SetWindowPos(m_hwnd, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     // With the focus on the menu, a click anywhere else closes it.
     SetForegroundWindow(m_hwnd);
 }

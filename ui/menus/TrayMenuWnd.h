@@ -1,5 +1,5 @@
 #pragma once
-// The tray icon's menu, opening above the cursor.
+// The tray icon's menu, opening above the cursor (below it where the screen has no room above).
 #include "PopupMenuWnd.h"
 
 // The items of the tray menu: what ShowModal returns for each ("btn<n>" of the layout).
@@ -12,7 +12,8 @@ enum TrayMenuItem : int {
 
 class CTrayMenuWnd : public CPopupMenuWnd {
 public:
-    // The menu's bottom-left corner goes to this screen point.
+    // The menu's bottom-left corner goes to this screen point, or another corner where the
+    // work area of its monitor has no room on that side.
     CTrayMenuWnd(int anchorX, int anchorY);
     ~CTrayMenuWnd() override;
 

@@ -25,7 +25,11 @@ std::string FileNameOf(const std::string& url) {
 
 CUpdateWnd::CUpdateWnd(const std::string& downloadUrl) : CXMLWnd(kUpdateWindow.layout), downloadUrl(downloadUrl) {}
 
-CUpdateWnd::~CUpdateWnd() = default;
+CUpdateWnd::~CUpdateWnd() {
+    // A dialog that goes without the user's stop (with the program, say) still ends its
+    // download: nothing may be fetched for a window that is gone.
+    if (abortFlag) abortFlag->store(true);
+}
 
 void CUpdateWnd::SetDoneCallback(DoneCallback callback) { doneCallback = std::move(callback); }
 

@@ -25,7 +25,8 @@ const UINT kLeftOpen = 77;
 // Each opens its dialog, runs the script in the dialog's modal loop and returns ShowModal's code.
 UINT RunMessageBox(const Script& script) {
     uitest::ModalScript modal(script);
-    return static_cast<UINT>(ShowMessageBox(nullptr, L"确定要删除这条记录吗？", L"提示", kMessageBoxBoth));
+    uitest::HiddenOwner asking;
+    return static_cast<UINT>(ShowMessageBox(asking.Handle(), L"确定要删除这条记录吗？", L"提示", kMessageBoxBoth));
 }
 
 UINT RunTip(const Script& script) {

@@ -36,7 +36,8 @@ int Press(const wchar_t* button, int mode, Shown& shown, LPCTSTR leftText = null
         if (screenshot) uitest::SaveScreenshot(window.GetHWND(), screenshot);
         uitest::Click(manager.FindControl(button));
     });
-    return ShowMessageBox(nullptr, L"第一行\n第二行<b>加粗</b>", L"标题", mode, leftText, rightText);
+    uitest::HiddenOwner asking;
+    return ShowMessageBox(asking.Handle(), L"第一行\n第二行<b>加粗</b>", L"标题", mode, leftText, rightText);
 }
 
 class MessageBoxDialog : public ::testing::Test {

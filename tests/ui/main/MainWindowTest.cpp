@@ -17,6 +17,7 @@
 #include "HistoryFile.h"
 #include "HttpAction.h"
 #include "MainWnd.h"
+#include "MessageWnd.h"
 #include "OcrApiClient.h"
 #include "ProgramFolder.h"
 #include "RecogCtrl.h"
@@ -26,6 +27,7 @@
 #include "TestPictures.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
+#include "TrayMenuWnd.h"
 #include "UiTestKit.h"
 #include "UniqueHandle.h"
 #include "User.h"
@@ -68,6 +70,15 @@ struct MessageBoxes {
     }};
 };
 
+// The update checks the web stand-in received.
+size_t UpgradeChecks() {
+    size_t count = 0;
+    for (const Json::Value& entry : standin::Log("web")) {
+        if (entry["query"].asString().find("type=Upgrade") != std::string::npos) ++count;
+    }
+    return count;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -99,6 +110,13 @@ protected:
     }
 
     void TearDown() override { window.reset(); }
+
+    // The opening window's quiet update check has had its answer, so that the stand-in's
+    // scripts can change.
+    void WaitForTheOpeningCheck() {
+        ASSERT_TRUE(PumpUntil([] { return UpgradeChecks() > 0; }, 15000));
+        uitest::Pump(500);
+    }
 
     CControlUI* Control(const wchar_t* name) { return uitest::Find(window->GetPaintManager(), name); }
     CTabLayoutUI* Tab(const wchar_t* name) { return static_cast<CTabLayoutUI*>(Control(name)); }
@@ -1068,6 +1086,114 @@ TEST_F(MainWindowTest, UpdateCheckAskedByTheUser) {
     }
     EXPECT_EQ(title, L"发现新版本");
     EXPECT_EQ(boxes.texts.back(), L"发现新版本");
+}
+
+TEST_F(MainWindowTest, AFailedUpdateCheckIsToldOnlyWhenTheUserAskedForIt) {
+    Json::Value serverError;
+    serverError["status"] = 500;
+    serverError["body"] = "<html>500</html>";
+    Json::Value noAddress;
+    noAddress["json"]["success"] = true;
+    noAddress["json"]["msg"] = "发现新版本";
+    Json::Value notAnObject;
+    notAnObject["json"] = Json::Value(Json::arrayValue);
+    struct Case {
+        const char* name;
+        Json::Value answer;
+        const wchar_t* told;
+    } cases[] = {
+        {"unreachable", standin::FailedTransfer("reset"), L"本地网络错误"},
+        {"error page", serverError, L"服务器异常"},
+        {"new version without an address", noAddress, L"服务器异常"},
+        {"not an object", notAnObject, L"服务器异常"},
+    };
+    WaitForTheOpeningCheck();
+    for (const Case& c : cases) {
+        for (LPARAM silent : {0, 1}) {
+            ASSERT_TRUE(standin::Reset());
+            ASSERT_TRUE(standin::Script("web", "System.Upgrade", c.answer));
+            MessageBoxes boxes;
+            HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), silent);
+            if (silent == 0) {
+                ASSERT_TRUE(PumpUntil([&] { return !boxes.texts.empty(); }, 15000)) << c.name;
+                EXPECT_EQ(boxes.texts, std::vector<std::wstring>{c.told}) << c.name;
+            } else {
+                // The answer arrives and is kept quiet.
+                ASSERT_TRUE(PumpUntil([] { return UpgradeChecks() > 0; }, 15000)) << c.name;
+                uitest::Pump(1500);
+                EXPECT_TRUE(boxes.texts.empty()) << c.name;
+            }
+        }
+    }
+    // A box of the failure, as the user sees it.
+    ASSERT_TRUE(standin::Reset());
+    ASSERT_TRUE(standin::Script("web", "System.Upgrade", standin::FailedTransfer("reset")));
+    bool shot = false;
+    uitest::ModalScript script([&](WindowImplBase& box) {
+        shot = uitest::SaveScreenshot(box.GetHWND(), L"update_check_failed");
+        box.Close(kMessageBoxLeft);
+    });
+    HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return script.Runs() > 0; }, 15000));
+    EXPECT_TRUE(shot);
+}
+
+TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
+    const std::wstring kept = testenv::WorkDir() + L"\\kept.txt";
+    ASSERT_TRUE(uitest::WriteBytes(kept, "1"));
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    } cases[] = {
+        // The default answer of the stand-in offers a new version.
+        {"update question", [&] { HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), 1); }},
+        {"delete confirmation",
+         [&] {
+             window->AddHistoryItem(kept, true);
+             window->ShowHistoryPage();
+             SetDeletehistoryItenTip(true);
+             uitest::Pump();
+             auto* row = static_cast<CContainerUI*>(History()->GetItemAt(0));
+             uitest::Click(row->FindSubControl(L"delFileBtn"));
+         }},
+        {"close question", [&] { uitest::Click(Control(L"closebtn")); }},
+    };
+    for (const Case& c : cases) {
+        if (!window) {
+            ASSERT_TRUE(standin::Reset());
+            Open();
+        }
+        WaitForTheOpeningCheck();
+        const HWND main = window->GetHWND();
+        std::vector<std::wstring> opened;
+        uitest::ModalScript script([&](WindowImplBase& shown) {
+            CPaintManagerUI& manager = shown.GetPaintManager();
+            CControlUI* exitItem = manager.FindControl(L"btn4");
+            if (exitItem && exitItem->GetText() == L"退出程序") {
+                opened.push_back(L"tray menu");
+                shown.Close(kTrayMenuExit);
+            } else if (IsWindow(main) && (manager.FindControl(L"contentlbl") || manager.FindControl(L"tipLab"))) {
+                opened.push_back(L"question");
+                // The user goes to the tray while the question waits.
+                PostMessageW(main, WM_TRAY_NOTIFY, 107, WM_RBUTTONUP);
+            } else {
+                // Anything that opens after the exit.
+                CControlUI* text = manager.FindControl(L"contentlbl");
+                wchar_t title[64] = {};
+                GetWindowTextW(shown.GetHWND(), title, 64);
+                opened.push_back(text ? text->GetText().GetData() : title);
+                shown.Close();
+            }
+        });
+        c.ask();
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(main); }, 15000)) << c.name;
+        uitest::Pump(1500);
+        EXPECT_EQ(opened, (std::vector<std::wstring>{L"question", L"tray menu"})) << c.name;
+        EXPECT_EQ(standin::Requests("web", "/files/setup.exe"), 0u) << c.name << ": nothing is downloaded";
+        EXPECT_EQ(FindWindowW(nullptr, L"更新软件"), nullptr) << c.name;
+        EXPECT_NE(GetFileAttributesW(kept.c_str()), INVALID_FILE_ATTRIBUTES) << c.name << ": nothing is deleted";
+        window.reset();
+    }
 }
 
 }  // namespace

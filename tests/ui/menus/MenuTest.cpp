@@ -1,8 +1,10 @@
-// The user and tray menus: where they open, which items they show, the code of each item, and
-// 0 when they lose the focus.
+// The user and tray menus: where they open (inside the work area), which items they show, the
+// code of each item, the keys, and 0 when they lose the focus.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "MenuTipWnd.h"
 #include "TrayMenuWnd.h"
@@ -148,6 +150,105 @@ TEST_F(Menus, EscapeClosesEitherMenuWithZero) {
             window.Close(1);
         });
         EXPECT_EQ(code, CPopupMenuWnd::kNoChoice);
+    }
+}
+
+RECT WorkAreaOf(POINT point) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+TEST_F(Menus, BothMenusOpenInsideTheWorkAreaAndFlipAtItsEdges) {
+    SetLoggedIn(true);
+    const RECT work = WorkAreaOf({0, 0});
+    enum Edge { kLeft, kRight, kTop, kBottom };
+    struct Case {
+        const char* name;
+        bool tray;
+        bool alignRight;  // user menu only
+        POINT point;
+        // Which edges of the menu lie on the point.
+        Edge atX, atY;
+    } cases[] = {
+        // Bottom right, where the tray is: left of the point and above it.
+        {"tray at the bottom right", true, false, {work.right - 1, work.bottom - 1}, kRight, kBottom},
+        // Top left: right of the point and, with no room above, below it.
+        {"tray at the top left", true, false, {work.left + 1, work.top + 1}, kLeft, kTop},
+        {"user menu at the bottom right", false, false, {work.right - 1, work.bottom - 1}, kRight, kBottom},
+        {"right-aligned user menu at the top left", false, true, {work.left + 1, work.top + 1}, kLeft, kTop},
+        {"user menu in the middle", false, false, {300, 200}, kLeft, kTop},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CWindowWnd> menu;
+        if (c.tray) {
+            menu = std::make_unique<CTrayMenuWnd>(c.point.x, c.point.y);
+            ASSERT_NE(menu->Create(nullptr, nullptr, kTrayMenuWindow.style, kTrayMenuWindow.exStyle), nullptr);
+        } else {
+            menu = std::make_unique<CMenuTipWnd>(c.point, c.alignRight);
+            ASSERT_NE(menu->Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
+        }
+        RECT shown = {};
+        RunMenu(*menu, [&](WindowImplBase& window) {
+            shown = WindowRect(window.GetHWND());
+            window.Close(CPopupMenuWnd::kNoChoice);
+        });
+        EXPECT_EQ(c.atX == kLeft ? shown.left : shown.right, c.point.x) << c.name;
+        EXPECT_EQ(c.atY == kTop ? shown.top : shown.bottom, c.point.y) << c.name;
+        EXPECT_TRUE(shown.left >= work.left && shown.right <= work.right && shown.top >= work.top &&
+                    shown.bottom <= work.bottom)
+            << c.name << ": " << shown.left << "," << shown.top << "," << shown.right << "," << shown.bottom;
+    }
+
+    // A point outside the work area (on the taskbar below it, say) keeps the menu inside.
+    CTrayMenuWnd tray(work.right - 5, work.bottom + 20);
+    ASSERT_NE(tray.Create(nullptr, nullptr, kTrayMenuWindow.style, kTrayMenuWindow.exStyle), nullptr);
+    RECT shown = {};
+    RunMenu(tray, [&](WindowImplBase& window) {
+        shown = WindowRect(window.GetHWND());
+        window.Close(CPopupMenuWnd::kNoChoice);
+    });
+    EXPECT_EQ(shown.right, work.right - 5);
+    EXPECT_EQ(shown.bottom, work.bottom);
+}
+
+TEST_F(Menus, UpAndDownMoveThroughTheItemsAndEnterChooses) {
+    SetLoggedIn(false);
+    struct Case {
+        bool tray;
+        std::vector<WORD> keys;
+        UINT code;
+        const wchar_t* shot;  // taken before Enter
+    } cases[] = {
+        {true, {VK_DOWN, VK_DOWN}, kTrayMenuAbout, L"TrayMenu_keys"},
+        {true, {VK_UP}, kTrayMenuExit, nullptr},
+        {true, {VK_DOWN, VK_UP}, kTrayMenuExit, nullptr},        // round the top to the last item
+        {true, {VK_UP, VK_DOWN}, kTrayMenuFeedback, nullptr},     // round the bottom to the first
+        {false, {VK_DOWN}, kUserMenuSettings, nullptr},
+        // Logged out, "注销用户" is hidden: the last item is "人工客服".
+        {false, {VK_UP}, kUserMenuService, L"MenuWnd_keys"},
+        {false, {VK_DOWN, VK_DOWN, VK_DOWN}, kUserMenuAbout, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CWindowWnd> menu;
+        if (c.tray) {
+            menu = std::make_unique<CTrayMenuWnd>(600, 600);
+            ASSERT_NE(menu->Create(nullptr, nullptr, kTrayMenuWindow.style, kTrayMenuWindow.exStyle), nullptr);
+        } else {
+            menu = std::make_unique<CMenuTipWnd>(POINT{300, 200}, false);
+            ASSERT_NE(menu->Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
+        }
+        const UINT code = RunMenu(*menu, [&](WindowImplBase& window) {
+            SetForegroundWindow(window.GetHWND());
+            uitest::Pump(100);
+            for (WORD key : c.keys) uitest::PressKey(key);
+            if (c.shot) uitest::SaveScreenshot(window.GetHWND(), c.shot);
+            uitest::PressKey(VK_RETURN);
+            // Ends a menu that the keys left open (the first close gives the code).
+            window.Close(77);
+        });
+        EXPECT_EQ(code, c.code) << (c.tray ? "tray menu" : "user menu") << ", case " << (&c - cases);
     }
 }
 

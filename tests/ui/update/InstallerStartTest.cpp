@@ -135,14 +135,15 @@ TEST_F(InstallerStart, AnyOtherDownloadTellsTheUserOpensTheAboutPageAndEnds) {
             uitest::Click(manager.FindControl(L"leftbtn"));
         });
         const auto* path = new std::wstring(c.path);
-        OnUpdateDownloaded(nullptr, reinterpret_cast<WPARAM>(path), 2);
+        uitest::HiddenOwner mainWindow;  // the message goes over the window that asked
+        OnUpdateDownloaded(mainWindow.Handle(), reinterpret_cast<WPARAM>(path), 2);
         delete path;
         EXPECT_EQ(answer.Runs(), 1) << c.what;
         EXPECT_EQ(title, L"更新出现新错误") << c.what;
         EXPECT_EQ(content, L"请点击确定到官网下载最新版") << c.what;
         EXPECT_TRUE(leftShown && !rightShown) << c.what;
         EXPECT_EQ(RecordedEnding::pages, std::vector<std::string>{HttpAction::GetInstance().BuildGotoUrl("about")}) << c.what;
-        EXPECT_EQ(RecordedEnding::ends, std::vector<HWND>{nullptr}) << c.what;
+        EXPECT_EQ(RecordedEnding::ends, std::vector<HWND>{mainWindow.Handle()}) << c.what << ": the main window ends";
         if (!c.path.empty()) {
             EXPECT_FALSE(WaitForFile(c.path + L".ran", 1500)) << c.what << ": it was started";
         }

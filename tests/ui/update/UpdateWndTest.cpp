@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(standin::Reset());
     }
 
-    HWND Open(CUpdateWnd& dialog, Handed& handed) {
+    HWND Open(CUpdateWnd& dialog, Handed& handed, HWND owner = nullptr) {
         dialog.SetDoneCallback([&dialog, &handed](WPARAM wParam, LPARAM lParam) {
             ++handed.calls;
             handed.path = *reinterpret_cast<const std::wstring*>(wParam);
@@ -55,9 +55,20 @@ protected:
             handed.label = dialog.GetPaintManager().FindControl(L"progresslbl")->GetText().Str();
             if (!handed.path.empty()) uitest::SaveScreenshot(dialog.GetHWND(), L"UpdateWnd_downloaded");
         });
-        return dialog.Create(nullptr, kUpdateWindow.title, kUpdateWindow.style, kUpdateWindow.exStyle);
+        return dialog.Create(owner, kUpdateWindow.title, kUpdateWindow.style, kUpdateWindow.exStyle);
     }
 };
+
+// Whether the temporary folder holds a file whose name contains part.
+bool TempFileWith(const std::wstring& part) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((std::wstring(temp) + L"*" + part + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
 
 TEST_F(UpdateWindow, DownloadsIntoTheTemporaryFolderShowingProgressAndHandsTheFileOn) {
     ASSERT_TRUE(PutChunkedFile("KorvellSetup.exe", 400000, 40, 0.02));
@@ -132,6 +143,25 @@ TEST_F(UpdateWindow, ClosingDuringTheDownloadAsksAndOnlyConfirmationStopsIt) {
     EXPECT_EQ(title, L"提示");
     uitest::Pump(1500);
     EXPECT_EQ(handed.calls, 0) << "a stopped download hands nothing on";
+}
+
+TEST_F(UpdateWindow, ADialogThatGoesWithTheProgramStopsItsDownload) {
+    ASSERT_TRUE(PutChunkedFile("gone_with_owner.exe", 200000, 40, 0.1));  // about four seconds
+    uitest::HiddenOwner mainWindow;
+    Handed handed;
+    {
+        CUpdateWnd dialog(FileUrl("gone_with_owner.exe"));
+        ASSERT_NE(Open(dialog, handed, mainWindow.Handle()), nullptr);
+        uitest::ModalScript script([&](WindowImplBase&) {
+            uitest::Pump(500);
+            // The program ends from its tray: the main window goes, and the dialog with it.
+            PostMessageW(mainWindow.Handle(), WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(dialog.ShowModal(), kDefaultCloseCode);
+    }
+    uitest::Pump(6000);
+    EXPECT_FALSE(TempFileWith(L"gone_with_owner")) << "the download went on after its window had gone";
+    EXPECT_EQ(handed.calls, 0);
 }
 
 TEST_F(UpdateWindow, ATrustedInstallerFromTheServiceIsStartedAndTheProgramEnds) {
