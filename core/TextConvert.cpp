@@ -57,6 +57,12 @@ std::string WideToUtf8(const std::wstring& text) {
     return out;
 }
 
+std::wstring Utf8ToWide(const std::string& text) {
+    std::wstring out;
+    ToWide(CP_UTF8, 0, text, out);
+    return out;
+}
+
 // Without best fit, a character that the code page lacks uses the default character and so
 // fails the conversion, instead of passing as a look-alike ("\x0101" as "a", "\x00B2" as "2"):
 // a look-alike in a path names another file.

@@ -6,6 +6,8 @@
 #include <string>
 
 std::string WideToUtf8(const std::wstring& text);
+// A byte sequence that is not UTF-8 becomes U+FFFD.
+std::wstring Utf8ToWide(const std::string& text);
 // All or nothing: a text with any character outside code page 936 gives "" (a best-fit
 // look-alike does not count).
 std::string WideToAnsi(const std::wstring& text);

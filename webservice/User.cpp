@@ -99,11 +99,11 @@ void User::SetUid(const std::string& uid) {
 void User::SetUsername(const std::string& name) { SetValue("username", AnsiToUtf8(name)); }
 void User::SetOpenKey(const std::string& key) { SetValue(kOpenKey, key); }
 void User::SetOpenId(const std::string& id) { SetValue("openid", id); }
-void User::SetNickPath(const std::string& path) { SetValue("nickpath", AnsiToUtf8(path)); }
+void User::SetNickPath(const std::wstring& path) { SetValue("nickpath", WideToUtf8(path)); }
 std::string User::GetUid() const { return GetValue("uid"); }
 std::string User::GetUsername() const { return Utf8ToAnsi(GetValue("username")); }
 std::string User::GetOpenKey() const { return GetValue(kOpenKey); }
-std::string User::GetNickPath() const { return Utf8ToAnsi(GetValue("nickpath")); }
+std::wstring User::GetNickPath() const { return Utf8ToWide(GetValue("nickpath")); }
 std::wstring User::GetFolder() const { return folder_; }
 
 bool User::IsNotLogged() const {

@@ -28,15 +28,16 @@ public:
     void Save();
 
     void SetUid(const std::string& uid);
-    // name and path are in the ANSI code page (936); the file holds them as UTF-8.
+    // The name is in the ANSI code page (936); the file holds it as UTF-8.
     void SetUsername(const std::string& name);
     void SetOpenKey(const std::string& key);
     void SetOpenId(const std::string& id);
-    void SetNickPath(const std::string& path);
+    // Wide, since the user data folder may hold any character; UTF-8 in the file.
+    void SetNickPath(const std::wstring& path);
     std::string GetUid() const;
     std::string GetUsername() const;
     std::string GetOpenKey() const;
-    std::string GetNickPath() const;
+    std::wstring GetNickPath() const;
     std::wstring GetFolder() const;
 
     // No phone number while the phone is the login identity, otherwise no open key.

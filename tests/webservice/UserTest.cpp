@@ -61,7 +61,7 @@ TEST_F(UserStore, FirstStartIsEmptyAndWritesNothing) {
     EXPECT_EQ("", user.GetUid());
     EXPECT_EQ("", user.GetUsername());
     EXPECT_EQ("", user.GetOpenKey());
-    EXPECT_EQ("", user.GetNickPath());
+    EXPECT_EQ(L"", user.GetNickPath());
     EXPECT_EQ("<missing>", FileBytes());
 }
 
@@ -69,7 +69,7 @@ TEST_F(UserStore, FileBytesAreTheWritersDefaultsInTextMode) {
     User user;
     user.SetUid("U1");
     user.SetUsername("\xd5\xc5\xc8\xfd");  // two Chinese characters in code page 936
-    user.SetNickPath("C:\\a\\nickphoto.png");
+    user.SetNickPath(L"C:\\a\\nickphoto.png");
     user.SetOpenId("OI1");
     user.SetValue("phone", "13800000000");
     EXPECT_EQ("{\r\n"
@@ -81,6 +81,20 @@ TEST_F(UserStore, FileBytesAreTheWritersDefaultsInTextMode) {
               "}",
               FileBytes());
     EXPECT_EQ("\xd5\xc5\xc8\xfd", User().GetUsername());
+}
+
+// A user data folder named with letters that code page 936 has not (a user called Núñez, say):
+// the avatar's path is kept whole, in the file and after the next start.
+TEST_F(UserStore, AnAvatarPathOutsideTheChineseCodePageIsKept) {
+    const std::wstring path = L"C:\\Users\\N\u00fa\u00f1ez\\Stra\u00dfe\\\uD55C\uAE00\\nickphoto.png";
+    {
+        User user;
+        user.SetNickPath(path);
+        EXPECT_EQ(path, user.GetNickPath());
+    }
+    EXPECT_EQ("C:\\Users\\N\xc3\xba\xc3\xb1" "ez\\Stra\xc3\x9f" "e\\\xed\x95\x9c\xea\xb8\x80\\nickphoto.png",
+              StoredJson()["nickpath"].asString());
+    EXPECT_EQ(path, User().GetNickPath());
 }
 
 TEST_F(UserStore, OpenKeyIsStoredProtected) {
@@ -166,13 +180,13 @@ TEST_F(UserStore, LogoutLeavesAnEmptyObjectOrNull) {
 
 TEST_F(UserStore, UserInfoAnswerReplacesTheStore) {
     User user;
-    user.SetNickPath("C:\\old.png");
+    user.SetNickPath(L"C:\\old.png");
     user.SetUserInfo(Parse("{\"uid\": 42, \"username\": \"\xe5\xbc\xa0\xe4\xb8\x89\", \"open_key\": \"OK2\", "
                            "\"phone\": \"139\", \"photo\": \"http://x/p.png\"}"));
     EXPECT_EQ("42", user.GetUid());
     EXPECT_EQ("\xd5\xc5\xc8\xfd", user.GetUsername());
     EXPECT_EQ("OK2", user.GetOpenKey());
-    EXPECT_EQ("", user.GetNickPath());
+    EXPECT_EQ(L"", user.GetNickPath());
     Json::Value stored = StoredJson();
     EXPECT_EQ((Json::Value::Members{"openid", "openkey", "phone", "uid", "username"}), stored.getMemberNames());
     EXPECT_EQ("", stored["openid"].asString()) << "no open_id in the answer";

@@ -23,7 +23,7 @@ void CMainWnd::UpdateLoginUi(bool loggedIn) {
     std::wstring avatar;
     auto user = User::GetInstance();
     if (loggedIn) {
-        avatar = AnsiToWide(user->GetNickPath());
+        avatar = user->GetNickPath();
         if (loginBtn) {
             loginBtn->SetBkImage(avatar.empty() ? L"Main\\unHead.png" : ImageOfFile(avatar).c_str());
             loginBtn->SetToolTip(L"查看更多");
@@ -70,7 +70,7 @@ void CMainWnd::OnDownloadDone(std::wstring* path, LPARAM lParam) {
     const std::wstring target = user->GetFolder() + L"\\nickphoto.png";
     DeleteFileW(target.c_str());
     MakeRoundAvatar(*downloaded, target);
-    user->SetNickPath(WideToAnsi(target));
+    user->SetNickPath(target);
     m_PaintManager.RemoveImage(target.c_str(), false);
     UpdateLoginUi(true);
 }

@@ -945,7 +945,7 @@ TEST_F(MainWindowTest, AnAvatarWhosePathHoldsQuotesIsShown) {
     const std::wstring avatar = folder + L"\\nickphoto.png";
     const unsigned green[4] = {0x00C000, 0x00C000, 0x00C000, 0x00C000};
     ASSERT_TRUE(testpictures::MakeQuarterPicture(avatar, testpictures::PictureKind::Png, 26, 26, green));
-    User::GetInstance()->SetNickPath(WideToAnsi(avatar));
+    User::GetInstance()->SetNickPath(avatar);
     window->UpdateLoginUi(true);
     RedrawWindow(window->GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     uitest::Pump(100);
