@@ -44,6 +44,7 @@ void CButtonUI::SetAttribute(LPCTSTR name, LPCTSTR value) {
     else if (key == L"hottextcolor") m_hotTextColor = util::ParseColor(value);
     else if (key == L"pushedtextcolor") m_pushedTextColor = util::ParseColor(value);
     else if (key == L"hotbkcolor") m_hotBkColor = util::ParseColor(value);
+    else if (key == L"focusbkcolor") m_focusBkColor = util::ParseColor(value);
     else if (key == L"pushedbkcolor") m_pushedBkColor = util::ParseColor(value);
     else if (key == L"disabledbkcolor") m_disabledBkColor = util::ParseColor(value);
     else CLabelUI::SetAttribute(name, value);
@@ -54,6 +55,8 @@ void CButtonUI::PaintBkColor(HDC hdc) {
     if (!m_enabled && m_disabledBkColor) color = m_disabledBkColor;
     else if (m_enabled && m_pushed && m_pushedBkColor) color = m_pushedBkColor;
     else if (m_enabled && (m_hot || m_pushed) && m_hotBkColor) color = m_hotBkColor;
+    // A menu item chosen with the arrow keys is shown as the mouse would show it.
+    else if (m_focusBkColor && m_manager && m_manager->IsFocusMarked(this)) color = m_focusBkColor;
     if (color) CRenderEngine::DrawColor(hdc, m_rcPaint, color);
 }
 

@@ -26,6 +26,7 @@ protected:
     DWORD m_hotTextColor = 0;
     DWORD m_pushedTextColor = 0;
     DWORD m_hotBkColor = 0;
+    DWORD m_focusBkColor = 0;
     DWORD m_pushedBkColor = 0;
     DWORD m_disabledBkColor = 0;
     bool m_hot = false;

@@ -44,6 +44,28 @@ void ActivateAnotherWindow() {
     DestroyWindow(other);
 }
 
+// The item that the keys reached shows the mouse's highlight; every other item the menu's white.
+void ExpectOnlyTheFocusedItemHighlighted(WindowImplBase& menu) {
+    CPaintManagerUI& manager = menu.GetPaintManager();
+    const std::wstring focused = uitest::FocusName(manager);
+    RedrawWindow(menu.GetHWND(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetDC(menu.GetHWND());
+    int highlighted = 0;
+    for (wchar_t digit = L'1'; digit <= L'8'; ++digit) {
+        const wchar_t name[] = {L'b', L't', L'n', digit, L'\0'};
+        CControlUI* item = manager.FindControl(name);
+        if (!item || !item->IsVisible()) continue;
+        // Left of the item's icon: only the background shows there.
+        const RECT& pos = item->GetPos();
+        const COLORREF pixel = GetPixel(dc, pos.left + 6, (pos.top + pos.bottom) / 2);
+        const bool isFocused = focused == name;
+        highlighted += isFocused;
+        EXPECT_EQ(pixel, isFocused ? RGB(0xFF, 0xF0, 0xF0) : RGB(0xFF, 0xFF, 0xFF)) << name;
+    }
+    ReleaseDC(menu.GetHWND(), dc);
+    EXPECT_EQ(highlighted, 1) << "focused: " << focused;
+}
+
 class Menus : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(uitest::UsePackedSkin()); }
@@ -243,6 +265,7 @@ TEST_F(Menus, UpAndDownMoveThroughTheItemsAndEnterChooses) {
             SetForegroundWindow(window.GetHWND());
             uitest::Pump(100);
             for (WORD key : c.keys) uitest::PressKey(key);
+            ExpectOnlyTheFocusedItemHighlighted(window);
             if (c.shot) uitest::SaveScreenshot(window.GetHWND(), c.shot);
             uitest::PressKey(VK_RETURN);
             // Ends a menu that the keys left open (the first close gives the code).
