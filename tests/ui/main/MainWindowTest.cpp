@@ -1065,6 +1065,8 @@ TEST_F(MainWindowTest, AccountButtonsOpenTheLoginOrTheUserMenu) {
 }
 
 TEST_F(MainWindowTest, UpdateCheckAskedByTheUser) {
+    // The window's own quiet check first, so that its answer is not taken for the one asked for.
+    WaitForTheOpeningCheck();
     Json::Value none;
     none["json"]["success"] = false;
     ASSERT_TRUE(standin::Script("web", "System.Upgrade", none));
