@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "UniqueHandle.h"
 
 bool CheckPdfFile(const std::wstring& path) {
     size_t dot = path.find_last_of(L'.');
@@ -79,4 +80,12 @@ bool DeleteDirTree(const wchar_t* path) {
     FindClose(listing);
     RemoveDirectoryW(path);
     return true;
+}
+
+bool IsHeldOpen(const std::wstring& path) {
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }

@@ -7,6 +7,9 @@
 bool CheckPdfFile(const std::wstring& path);
 // The user's temporary folder with its trailing backslash; "" when the platform gives none.
 std::wstring GetTempFolder();
+// True when another program holds the file open and lets nobody write it, as a word processor
+// does with the document it shows.
+bool IsHeldOpen(const std::wstring& path);
 // Creates the folder and its missing parents; true when it exists afterwards (a file of that
 // name counts too).
 bool MakeDirs(const wchar_t* path);

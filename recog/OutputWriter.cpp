@@ -124,6 +124,8 @@ bool CRecogCtrl::WriteOutputSerialised() {
         // A converter that reports success but left no file did not make the document.
         if (failure == OutputFailure::kNone && !IsFile(path)) failure = OutputFailure::kNoDocument;
     }
+    // The folder is fine when the user only has the document open elsewhere: say so.
+    if (failure == OutputFailure::kNotWritten && IsHeldOpen(path)) failure = OutputFailure::kHeldOpen;
     std::lock_guard<std::recursive_mutex> lock(mutex);
     // The inputs may have changed meanwhile; their output is another one.
     if (outputTarget != path) return failure == OutputFailure::kNone;

@@ -37,7 +37,8 @@ constexpr int kSettingNotStored = 2;   // config.ini cannot be written: the chan
 // Why the last write of the output failed.
 enum class OutputFailure {
     kNone,
-    kNotWritten,  // the file could not be written there (the folder, a file held by another program)
+    kNotWritten,  // the file could not be written there (the folder, a read-only file)
+    kHeldOpen,    // another program holds the file open (a word processor showing it)
     kNoDocument,  // the converter is missing, could not start or failed: no document was made
 };
 

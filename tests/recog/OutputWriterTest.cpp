@@ -362,7 +362,7 @@ TEST_F(OutputWriterTest, AFailedRewriteKeepsWhereTheOutputGoes) {
                 EXPECT_FALSE(job->WriteOutput()) << outType;
                 EXPECT_EQ(job->outputPath, L"") << "no file holds these texts";
                 EXPECT_EQ(job->unsavedPath, output) << outType << " attempt " << attempt;
-                EXPECT_EQ(job->unsavedCause, OutputFailure::kNotWritten) << outType;
+                EXPECT_EQ(job->unsavedCause, OutputFailure::kHeldOpen) << outType;
             }
         }
         job->texts = {L"corrected\n"};

@@ -54,8 +54,12 @@ std::wstring IdCardFailureText(int front, int back) {
 }
 
 std::wstring UnsavedOutputText(const std::wstring& path, OutputFailure cause) {
-    const std::wstring what = cause == OutputFailure::kNoDocument ? L"生成文档“" + path + L"”失败。"
-                                                                  : L"保存文件“" + path + L"”失败，请检查保存目录。";
+    std::wstring what;
+    switch (cause) {
+        case OutputFailure::kNoDocument: what = L"生成文档“" + path + L"”失败。"; break;
+        case OutputFailure::kHeldOpen: what = L"保存文件“" + path + L"”失败，该文件正被其他程序打开，请关闭后重试。"; break;
+        default: what = L"保存文件“" + path + L"”失败，请检查保存目录。"; break;
+    }
     return what + L"识别结果可在本页复制。";
 }
 

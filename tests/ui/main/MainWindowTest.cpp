@@ -140,7 +140,9 @@ protected:
     }
     // Corrects the text in the comparison window, closed with its close button; what the
     // message boxes said afterwards (each answered with its left button).
-    std::vector<std::wstring> Correct(const wchar_t* corrected) {
+    // The texts of the message boxes that the correction brought; boxShot names a screenshot of
+    // the first one.
+    std::vector<std::wstring> Correct(const wchar_t* corrected, const wchar_t* boxShot = nullptr) {
         std::vector<std::wstring> boxes;
         int shown = 0;
         {
@@ -151,6 +153,9 @@ protected:
                     uitest::Click(modal.GetPaintManager().FindControl(L"closebtn"));
                 } else if (CControlUI* content = modal.GetPaintManager().FindControl(L"contentlbl")) {
                     boxes.push_back(content->GetText().GetData());
+                    if (boxShot && boxes.size() == 1) {
+                        EXPECT_TRUE(uitest::SaveScreenshot(modal.GetHWND(), boxShot));
+                    }
                     modal.Close(1);
                 }
             });
@@ -492,13 +497,15 @@ TEST_F(MainWindowTest, CorrectionIsWrittenToTheOutput) {
 TEST_F(MainWindowTest, ACorrectionThatCannotBeWrittenIsTold) {
     const std::wstring output = RecogniseToResult(L"held.png");
     ASSERT_FALSE(output.empty());
-    const std::vector<std::wstring> told = {L"保存文件“" + output + L"”失败，请检查保存目录。识别结果可在本页复制。"};
+    // The cause is the other program, not the folder.
+    const std::vector<std::wstring> told = {L"保存文件“" + output +
+                                            L"”失败，该文件正被其他程序打开，请关闭后重试。识别结果可在本页复制。"};
     {
         // Another program holds the output open, sharing nothing, while the text is corrected:
         // each correction is told.
         UniqueHandle held(CreateFileW(output.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
-        EXPECT_EQ(Correct(L"改正的文字"), told);
+        EXPECT_EQ(Correct(L"改正的文字", L"main_correction_held_box"), told);
         EXPECT_EQ(Text(L"recoEndTxt"), L"改正的文字") << "the corrected text stays to be copied";
         Shot(L"main_correction_held");
         EXPECT_EQ(Correct(L"第二次改正"), told);
