@@ -16,7 +16,6 @@
 #include "ResultTexts.h"
 #include "TempFiles.h"
 #include "TextConvert.h"
-#include "User.h"
 
 namespace {
 
@@ -134,9 +133,7 @@ void CRecogCtrl::RecognizeIdCard() {
     if (StopRequested()) return;
     PostProgress(1, 1, 1);
     const int backCode = RetryWhileRateLimited([&] { return ocr->RecognizeIdCard(back, true, card); });
-    if (backCode == 0) {
-        HttpAction::GetInstance().SendConvertStatistics(User::GetInstance()->GetUid(), KindApiName(runKind));
-    }
+    if (backCode == 0) CountConversion(runKind);
     std::string text;
     FormatFieldMap(card.fields, text);
     Lock lock(mutex);
