@@ -1,7 +1,5 @@
 #include "RecogWorker.h"
 
-#include <cstdint>
-#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -41,11 +39,9 @@ void WaitForCredentials(CRecogCtrl& job) {
     }
 }
 
-// <user's temporary folder>~droXOCR<process id>-<seconds since 1970, low 32 bits as a signed
-// number>: another instance's start-up clean-up leaves it alone while this process runs.
+// Another instance's start-up clean-up leaves it alone while this process runs.
 std::wstring NewRunFolder() {
-    const auto stamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(_time64(nullptr)));
-    std::wstring folder = OwnTempPath(Int64ToWString(stamp));
+    std::wstring folder = NewStampedTempPath();
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
