@@ -1,6 +1,9 @@
 #include "TempFiles.h"
 
+#include <time.h>
+
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "FileSystem.h"
@@ -19,28 +22,77 @@ std::wstring ProcessNamePrefix(DWORD processId) {
     return kTempNamePrefix + Int64ToWString(processId) + L"-";
 }
 
+// Seconds since 1970 on the system's UTC clock, the low 32 bits as a signed number: the time
+// part of every name, the run folder's as it always was.
+std::int32_t NameStamp() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(_time64(nullptr))); }
+
+// "~droXOCR<process id>-<stamp>": the start of every name that this process gives.
+std::wstring StampedNamePrefix() {
+    return ProcessNamePrefix(GetCurrentProcessId()) + Int64ToWString(NameStamp());
+}
+
 bool StartsWith(const std::wstring& text, const std::wstring& start) {
     return text.compare(0, start.size(), start) == 0;
 }
 
-// Whether the process is running: one that cannot be opened for lack of rights (another user's,
-// in another session) runs too.
-bool IsRunning(DWORD processId) {
-    UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
-    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
-    return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+// Reads up to maxDigits decimal digits at position; false when there are none.
+bool ReadNumber(const std::wstring& text, size_t& position, size_t maxDigits, unsigned long long& number) {
+    const size_t start = position;
+    number = 0;
+    while (position < text.size() && position - start < maxDigits && text[position] >= L'0' &&
+           text[position] <= L'9') {
+        number = number * 10 + static_cast<unsigned>(text[position] - L'0');
+        ++position;
+    }
+    return position > start;
 }
 
-// Whether the name is one of another process that still runs ("~droXOCR<id>-..."); a name
-// without a process id is an older version's and belongs to nobody.
+// Takes "~droXOCR<process id>-<stamp>" apart, followed by the end or "-"; false for any other
+// name (an older version's, without an id or a time, belongs to nobody).
+bool ReadOwner(const std::wstring& name, DWORD& processId, std::int32_t& stamp) {
+    size_t position = std::char_traits<wchar_t>::length(kTempNamePrefix);
+    unsigned long long id = 0;
+    if (!ReadNumber(name, position, 10, id) || id > 0xFFFFFFFFull) return false;
+    if (position >= name.size() || name[position++] != L'-') return false;
+    const bool negative = position < name.size() && name[position] == L'-';
+    if (negative) ++position;
+    unsigned long long seconds = 0;
+    if (!ReadNumber(name, position, 10, seconds) || seconds > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return false;
+    if (position < name.size() && name[position] != L'-') return false;
+    processId = static_cast<DWORD>(id);
+    stamp = static_cast<std::int32_t>(negative ? 0u - static_cast<std::uint32_t>(seconds)
+                                               : static_cast<std::uint32_t>(seconds));
+    return true;
+}
+
+// Both the name's seconds and the creation time are cut to whole seconds, and a clock read may
+// lag one tick behind the one that stamped the process.
+constexpr std::int32_t kStampSlackSeconds = 1;
+constexpr unsigned long long kFileTimeOf1970 = 116444736000000000ull;
+constexpr unsigned long long kFileTimePerSecond = 10000000ull;
+
+// Whether the process processId still runs and can be the one that gave a name at stamp: one
+// created after that time only took the id over from the name's owner.
+bool OwnerRuns(DWORD processId, std::int32_t stamp) {
+    UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    // Every instance that shares this user's temporary folder runs as this user and can be
+    // queried, elevated or not: one that cannot be (a system service) is no instance.
+    if (!process || WaitForSingleObject(process.get(), 0) != WAIT_TIMEOUT) return false;
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process.get(), &created, &exited, &kernel, &user)) return false;
+    const unsigned long long ticks = (static_cast<unsigned long long>(created.dwHighDateTime) << 32) |
+                                     created.dwLowDateTime;
+    if (ticks < kFileTimeOf1970) return false;
+    const auto createdSeconds = static_cast<std::uint32_t>((ticks - kFileTimeOf1970) / kFileTimePerSecond);
+    // In 32 bits like the stamp, so that the comparison wraps the same way.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(stamp) - createdSeconds) >= -kStampSlackSeconds;
+}
+
+// Whether the name is one of another process that still runs.
 bool BelongsToAnotherRunningProcess(const std::wstring& name) {
-    const size_t start = std::char_traits<wchar_t>::length(kTempNamePrefix);
-    size_t end = start;
-    while (end < name.size() && end - start < 10 && name[end] >= L'0' && name[end] <= L'9') ++end;
-    if (end == start || end >= name.size() || name[end] != L'-') return false;
-    const unsigned long long processId = std::stoull(name.substr(start, end - start));
-    return processId <= 0xFFFFFFFFull && processId != GetCurrentProcessId() &&
-           IsRunning(static_cast<DWORD>(processId));
+    DWORD processId = 0;
+    std::int32_t stamp = 0;
+    return ReadOwner(name, processId, stamp) && processId != GetCurrentProcessId() && OwnerRuns(processId, stamp);
 }
 
 // Deletes the entries of the temporary folder whose names begin with start, but not those of
@@ -68,12 +120,10 @@ void DeleteEntriesStartingWith(const std::wstring& start, bool withFolders) {
 
 std::wstring NewTempFileName(const wchar_t* extension) {
     static std::atomic<unsigned> counter{0};
-    return ProcessNamePrefix(GetCurrentProcessId()) + Int64ToWString(++counter) + extension;
+    return StampedNamePrefix() + L"-" + Int64ToWString(++counter) + extension;
 }
 
-std::wstring OwnTempPath(const std::wstring& tail) {
-    return GetTempFolder() + ProcessNamePrefix(GetCurrentProcessId()) + tail;
-}
+std::wstring NewStampedTempPath() { return GetTempFolder() + StampedNamePrefix(); }
 
 std::wstring CreateTempFile(const wchar_t* extension) {
     const std::wstring folder = GetTempFolder();

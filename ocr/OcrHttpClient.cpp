@@ -79,6 +79,17 @@ size_t CurlWriteToString(char* piece, size_t size, size_t count, void* answer) {
 
 namespace {
 
+// Called by libcurl while a transfer runs, also while it waits for an answer or connects anew
+// for a retry of its own: a stop ends the transfer there, so nothing is sent after it.
+int EndTransferOnStop(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    // A C boundary: no exception may reach libcurl.
+    try {
+        return OcrMayGoOn() ? 0 : 1;
+    } catch (...) {
+        return 1;
+    }
+}
+
 CurlList MakeHeaderList(const ParamMap* headers) {
     curl_slist* list = nullptr;
     if (headers) {
@@ -115,6 +126,8 @@ void COcrHttpClient::SetTransferOptions(CURL* curl, std::string& answer) const {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.c_str());
     curl_easy_setopt(curl, CURLOPT_VERBOSE, debug ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, EndTransferOnStop);
     if (share.get()) curl_easy_setopt(curl, CURLOPT_SHARE, share.get());
 }
 

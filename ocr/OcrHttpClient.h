@@ -2,8 +2,8 @@
 // The blocking HTTPS transport of the OCR client: a GET with query pairs for the access token
 // and a POST of a url-encoded form for every recognition. A POST that libcurl cannot complete
 // is sent once more through WinINet. The HTTP status is never read: whatever body arrives is
-// the answer. Nothing more is sent once OcrMayGoOn says no (OcrStop.h); a transfer under way
-// is finished. The calls of one client keep their connection and TLS session from one to the
+// the answer. Nothing more is sent once OcrMayGoOn says no (OcrStop.h): a transfer under way
+// ends then, on either road. The calls of one client keep their connection and TLS session from one to the
 // next, so that a run of recognitions makes one handshake.
 #include <curl/curl.h>
 

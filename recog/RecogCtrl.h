@@ -112,9 +112,9 @@ public:
     // One run at a time: false when a run is already going. The worker ends its run with EndRun.
     bool BeginRun();
     void EndRun();
-    // Asks a run that is going to end after its current picture, page or output, and waits at
-    // most timeoutMs for its end; true when no run is going any more. A run asked to stop before
-    // its output writes none (an output being written is finished) and still posts WM_RECOG_DONE.
+    // Asks a run that is going to end, its OCR request under way included, and waits at most
+    // timeoutMs for its end; true when no run is going any more. A run asked to stop before its
+    // output writes none (an output being written is finished) and still posts WM_RECOG_DONE.
     // Not to be called while holding `mutex`.
     bool StopRun(unsigned timeoutMs);
     // True when the run that is going has been asked to stop.

@@ -1,7 +1,5 @@
 #include "RecogWorker.h"
 
-#include <cstdint>
-#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -16,7 +14,6 @@
 #include "ResultTexts.h"
 #include "TempFiles.h"
 #include "TextConvert.h"
-#include "User.h"
 
 namespace {
 
@@ -42,11 +39,9 @@ void WaitForCredentials(CRecogCtrl& job) {
     }
 }
 
-// <user's temporary folder>~droXOCR<process id>-<seconds since 1970, low 32 bits as a signed
-// number>: another instance's start-up clean-up leaves it alone while this process runs.
+// Another instance's start-up clean-up leaves it alone while this process runs.
 std::wstring NewRunFolder() {
-    const auto stamp = static_cast<std::int32_t>(static_cast<std::uint32_t>(_time64(nullptr)));
-    std::wstring folder = OwnTempPath(Int64ToWString(stamp));
+    std::wstring folder = NewStampedTempPath();
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
@@ -134,9 +129,7 @@ void CRecogCtrl::RecognizeIdCard() {
     if (StopRequested()) return;
     PostProgress(1, 1, 1);
     const int backCode = RetryWhileRateLimited([&] { return ocr->RecognizeIdCard(back, true, card); });
-    if (backCode == 0) {
-        HttpAction::GetInstance().SendConvertStatistics(User::GetInstance()->GetUid(), KindApiName(runKind));
-    }
+    if (backCode == 0) CountConversion(runKind);
     std::string text;
     FormatFieldMap(card.fields, text);
     Lock lock(mutex);

@@ -51,6 +51,12 @@ std::string KindApiName(int kind) {
     }
 }
 
+void CountConversion(int kind) {
+    // A stopped run writes nothing, and nothing leaves after the program was closed.
+    if (CRecogCtrl::GetInstance()->StopRequested()) return;
+    HttpAction::GetInstance().SendConvertStatistics(User::GetInstance()->GetUid(), KindApiName(kind));
+}
+
 int RecognizeByKind(const std::wstring& path, int kind, std::string& text) {
     auto ocr = CBaiduOCR::GetInstance();
     switch (kind) {
@@ -93,7 +99,7 @@ int RecognizeImage(const std::wstring& path, int fileIndex, int page, int pageCo
         text.clear();
         return RecognizeByKind(path, kind, text);
     });
-    if (code == 0) HttpAction::GetInstance().SendConvertStatistics(User::GetInstance()->GetUid(), KindApiName(kind));
+    if (code == 0) CountConversion(kind);
     std::lock_guard<std::recursive_mutex> lock(job->mutex);
     job->texts.push_back(AnsiToWide(text));
     job->codes.push_back(code);

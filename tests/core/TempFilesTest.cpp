@@ -2,7 +2,10 @@
 // the clean-ups remove exactly the program's names.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
+#include <time.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,15 +83,21 @@ TEST(TempFiles, CleanUpsRemoveOnlyTheProgramsNames) {
         endedId = ended.id;
     }
     const std::wstring other = OwnPrefix(endedId);
+    // Made after the running instance started, as its own names are.
+    const std::wstring now = std::to_wstring(static_cast<std::int32_t>(static_cast<std::uint32_t>(_time64(nullptr))));
     const struct {
         std::wstring name;
         bool folder;
         bool leftByOwnCleanUp, leftByFullCleanUp;
     } cases[] = {
-        {mine + L"1.jpg", false, false, false},
-        {other + L"1.png", false, true, false},
-        {alive + L"1.png", false, true, true},
-        {alive + L"1700000000", true, true, true},  // its run folder
+        {mine + now + L"-1.jpg", false, false, false},
+        {other + now + L"-1.png", false, true, false},
+        {alive + now + L"-1.png", false, true, true},
+        {alive + now, true, true, true},  // its run folder
+        // Made before that process started: an ended process had its id.
+        {alive + L"1700000000", true, true, false},
+        {alive + L"1700000000-1.png", false, true, false},
+        {alive + L"1.png", false, true, false},  // an older version's name, without its time
         {other + L"1700000000", true, true, false},
         {prefix + L"1700000000", true, true, false},  // a run folder, with a page picture inside
         {prefix + L"1.jpg", false, true, false},
@@ -116,6 +125,32 @@ TEST(TempFiles, CleanUpsRemoveOnlyTheProgramsNames) {
         }
     }
     for (const auto& c : cases) DeleteFileW((temp + c.name).c_str());
+}
+
+// Every process that runs now (the system's too) started after these names were made: none of
+// them is their owner, whose id it only took over.
+TEST(TempFiles, NamesOfEndedProcessesGoWhateverNowHoldsTheirIds) {
+    const std::wstring temp = GetTempFolder();
+    std::vector<DWORD> ids;
+    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    ASSERT_TRUE(snapshot);
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        if (entry.th32ProcessID != GetCurrentProcessId()) ids.push_back(entry.th32ProcessID);
+    }
+    ASSERT_GT(ids.size(), 2u);
+    std::vector<std::wstring> names;
+    for (DWORD id : ids) {
+        const std::wstring folder = OwnPrefix(id) + L"1700000000";
+        ASSERT_TRUE(MakeDirs((temp + folder + L"\\scan").c_str()));
+        ASSERT_TRUE(testfiles::WriteBytes(temp + folder + L"\\scan\\1.jpg", "page"));
+        names.push_back(folder);
+        names.push_back(folder + L"-1.png");
+        ASSERT_TRUE(testfiles::WriteBytes(temp + names.back(), "a card"));
+    }
+    DeleteTempFiles();
+    for (const std::wstring& name : names) EXPECT_FALSE(testfiles::FileExists(temp + name)) << WideToUtf8(name);
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include "CurlHandles.h"
 #include "OcrApiClient.h"
 #include "OcrHttpClient.h"
+#include "OcrStop.h"
 #include "OcrTestSupport.h"
 #include "StandinControl.h"
 #include "WinInetPost.h"
@@ -227,6 +232,63 @@ TEST_F(OcrTransport, RequestsShareAConnectionUntilTheServerClosesIt) {
             EXPECT_FALSE(entry["headers"].isMember("User-Agent")) << "sent again through the fallback";
         }
         EXPECT_EQ(standin::Handshakes("ocr"), c.handshakes);
+    }
+}
+
+std::atomic<bool> g_stopAsked{false};
+bool GoesOnUntilAsked() { return !g_stopAsked.load(); }
+
+// A stop ends a request under way within about a second, with libcurl's stopped code, and
+// nothing goes out after it, also when the service then resets the kept connection that the
+// request waited on (libcurl sends a request again on a fresh connection when a kept one dies
+// before any answer).
+TEST_F(OcrTransport, AStopEndsARequestUnderWayAndNothingGoesOutAfterIt) {
+    const struct Case {
+        const char* name;
+        const char* route;
+        const char* path;
+        std::function<int(COcrHttpClient&, std::string&)> send;
+    } cases[] = {
+        {"the token request", "token", "/oauth/2.0/token",
+         [&](COcrHttpClient& client, std::string& answer) {
+             return client.Get(Url("/oauth/2.0/token"), nullptr, nullptr, answer);
+         }},
+        {"a recognition", "general_basic", "/rest/2.0/ocr/v1/general_basic",
+         [&](COcrHttpClient& client, std::string& answer) {
+             return client.PostForm(Url("/rest/2.0/ocr/v1/general_basic"), nullptr, {{"image", "x"}}, nullptr, answer);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(standin::Reset());
+        // The first answer keeps the connection for the second request, which the service holds.
+        ASSERT_TRUE(standin::Script("ocr", c.route,
+                                    ocrtest::ParseJson(R"([{"json": {}}, {"fault": "reset", "delay": 5}])")));
+        COcrHttpClient client;
+        client.caBundle = standin::OcrCaBundle();
+        std::string answer;
+        ASSERT_EQ(c.send(client, answer), 0);
+
+        g_stopAsked = false;
+        SetOcrGoOnCheck(&GoesOnUntilAsked);
+        std::atomic<ULONGLONG> stopAskedAt{0};
+        std::thread stopper([&] {
+            const ULONGLONG end = GetTickCount64() + 10000;
+            while (standin::Requests("ocr", c.path) < 2 && GetTickCount64() < end) Sleep(20);
+            Sleep(300);
+            stopAskedAt = GetTickCount64();
+            g_stopAsked = true;
+        });
+        answer.clear();
+        const int code = c.send(client, answer);
+        const ULONGLONG ended = GetTickCount64();
+        stopper.join();
+        EXPECT_EQ(code, CURLE_ABORTED_BY_CALLBACK) << answer;
+        EXPECT_LT(ended - stopAskedAt, 1500u);
+        // Past the reset.
+        Sleep(5500);
+        SetOcrGoOnCheck(nullptr);
+        EXPECT_EQ(standin::Requests("ocr", c.path), 2u);
     }
 }
 

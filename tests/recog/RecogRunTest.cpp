@@ -1,5 +1,6 @@
 // Whole runs over pictures and PDF files against the OCR and web-service stand-ins: progress,
 // results, failures, retries, the output file and the conversion statistics.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -213,7 +214,7 @@ TEST_F(RecogRun, OneRunAtATime) {
     EXPECT_TRUE(runner.Run().done);
 }
 
-TEST_F(RecogRun, AStoppedRunEndsAfterItsCurrentPageAndWritesNoOutput) {
+TEST_F(RecogRun, AStoppedRunEndsItsCurrentPageAndWritesNoOutput) {
     // Page 1's answer is slow: the stop comes while it is awaited.
     ASSERT_TRUE(standin::Script("ocr", "general_basic", OneLineAnswer("P1", 1.5)));
     Prepare(2, {pdftest::Fixture(L"three-pages.pdf"), Picture(L"a.png")});
@@ -230,9 +231,10 @@ TEST_F(RecogRun, AStoppedRunEndsAfterItsCurrentPageAndWritesNoOutput) {
     });
     ASSERT_TRUE(run.done) << "the end message still comes";
     EXPECT_TRUE(stopped);
-    EXPECT_GE(waited, 1000u) << "the page under way is finished, not cut";
+    EXPECT_LT(waited, 1300u) << "the request under way is ended, not awaited";
     EXPECT_EQ(run.progress, (std::vector<Progress>{{0, 1, 3}}));
-    EXPECT_EQ(job->texts, std::vector<std::wstring>{L"P1\n"});
+    EXPECT_EQ(job->texts, std::vector<std::wstring>{L""});
+    EXPECT_EQ(job->codes, std::vector<int>{-CURLE_ABORTED_BY_CALLBACK});
     EXPECT_EQ(OcrRequests("general_basic"), 1u);
     EXPECT_EQ(job->outputPath, L"");
     EXPECT_FALSE(Exists(SaveDir() + L"\\three-pages.txt"));
@@ -245,7 +247,8 @@ TEST_F(RecogRun, AStoppedRunEndsAfterItsCurrentPageAndWritesNoOutput) {
 }
 
 // Asked to stop while it still waits for what its first upload needs (the service's token, or
-// the credentials of the configuration answer): no picture is sent afterwards.
+// the credentials of the configuration answer) or for the first upload's answer: the stop ends
+// the wait at once, and no picture is sent afterwards.
 TEST_F(RecogRun, AStopWhileTheFirstUploadWaitsSendsNoPicture) {
     Json::Value slowToken;
     slowToken["json"]["access_token"] = "T1";
@@ -259,13 +262,15 @@ TEST_F(RecogRun, AStopWhileTheFirstUploadWaitsSendsNoPicture) {
         std::function<void()> prepare;
         const char* endpoint;
         std::function<bool()> waiting;  // the run waits now
+        std::size_t sentBeforeTheStop;
+        DWORD watchedAfterTheStopMs;  // nothing reaches the service in that time
     } cases[] = {
         {"a picture waiting for its token",
          [&] {
              ASSERT_TRUE(standin::Script("ocr", "token", slowToken));
              Prepare(0, {Picture(L"a.png")});
          },
-         "general_basic", [] { return standin::Requests("ocr", "/oauth/2.0/token") >= 1; }},
+         "general_basic", [] { return standin::Requests("ocr", "/oauth/2.0/token") >= 1; }, 0, 500},
         {"an ID card waiting for the configuration",
          [&] {
              ASSERT_TRUE(standin::Script("web", "System.GetConfig", slowConfig));
@@ -275,7 +280,15 @@ TEST_F(RecogRun, AStopWhileTheFirstUploadWaitsSendsNoPicture) {
              std::lock_guard<std::recursive_mutex> lock(job->mutex);
              job->kind = 4;
          },
-         "idcard", [] { return WebRequests("GetConfig") >= 1; }},
+         "idcard", [] { return WebRequests("GetConfig") >= 1; }, 0, 500},
+        // On the connection kept from the token request: libcurl would send the picture again
+        // on a fresh one after the reset.
+        {"a picture whose upload the service holds, then resets",
+         [&] {
+             ASSERT_TRUE(standin::Script("ocr", "general_basic", standin::ParseJson(R"([{"fault": "reset", "delay": 6}])")));
+             Prepare(0, {Picture(L"a.png")});
+         },
+         "general_basic", [] { return OcrRequests("general_basic") >= 1; }, 1, 7000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,13 +299,17 @@ TEST_F(RecogRun, AStopWhileTheFirstUploadWaitsSendsNoPicture) {
         const ULONGLONG end = GetTickCount64() + 10000;
         while (!c.waiting() && GetTickCount64() < end) Sleep(20);
         ASSERT_TRUE(c.waiting());
+        const ULONGLONG stopAsked = GetTickCount64();
         EXPECT_TRUE(job->StopRun(15000));
+        EXPECT_LT(GetTickCount64() - stopAsked, 2500u) << "the stop reaches the request under way";
         PostedMessage done;
         EXPECT_TRUE(window.WaitFor(WM_RECOG_DONE, 5000, done));
         for (const PostedMessage& progress : window.Collect(WM_RECOG_PROGRESS, 0))
             delete reinterpret_cast<RecogProgress*>(progress.lParam);
-        Sleep(500);
-        EXPECT_EQ(OcrRequests(c.endpoint), 0u);
+        const ULONGLONG watched = GetTickCount64() - stopAsked;
+        if (watched < c.watchedAfterTheStopMs) Sleep(static_cast<DWORD>(c.watchedAfterTheStopMs - watched));
+        EXPECT_EQ(OcrRequests(c.endpoint), c.sentBeforeTheStop);
+        EXPECT_EQ(job->codes, std::vector<int>(job->codes.size(), -CURLE_ABORTED_BY_CALLBACK)) << "none succeeded";
     }
 }
 

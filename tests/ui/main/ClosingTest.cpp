@@ -1,6 +1,6 @@
 // Closing the main window while a PDF run goes on: the program ends with its normal code, no
-// crash, the run stops between pages, an output is either not written or written whole, and
-// the run's pictures are gone from the temporary folder.
+// crash, the run stops between pages and sends nothing more, an output is either not written
+// or written whole, and the run's pictures are gone from the temporary folder.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -32,9 +32,10 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD ms, DWORD step) {
     return true;
 }
 
-// The stand-ins for a run of three PDF pages whose answers take answerDelay seconds each, with
-// no update to offer; the output (.doc) goes into a new folder, whose path is returned.
-std::wstring PrepareRun(double answerDelay) {
+// The stand-ins for a run of three PDF pages whose answers take answerDelay seconds each, after
+// firstAnswer when given, with no update to offer; the output (.doc) goes into a new folder,
+// whose path is returned.
+std::wstring PrepareRun(double answerDelay, const char* firstAnswer = nullptr) {
     static int number = 0;
     EXPECT_TRUE(standin::Reset());
     Json::Value none;
@@ -42,6 +43,7 @@ std::wstring PrepareRun(double answerDelay) {
     none["repeat"] = true;
     EXPECT_TRUE(standin::Script("web", "System.Upgrade", none));
     Json::Value answers(Json::arrayValue);
+    if (firstAnswer) answers.append(standin::ParseJson(firstAnswer));
     for (const char* line : {"第一页", "第二页", "第三页"}) answers.append(OneLineAnswer(line, answerDelay));
     EXPECT_TRUE(standin::Script("ocr", "general_basic", answers));
     const std::wstring outputFolder = testenv::WorkDir() + L"\\out" + std::to_wstring(++number);
@@ -64,15 +66,24 @@ TEST(ClosingDuringARun, TheProgramEndsCleanlyAndLeavesNoHalfOutput) {
         // When the window is closed, judged by the output folder or the OCR requests so far.
         std::function<bool(const std::wstring& outputFolder)> closeWhen;
         bool wholeOutput;  // else no output at all
+        const char* firstAnswer;
+        ULONGLONG closeBoundMs;  // from the close to the program's end
     } cases[] = {
-        {"while page 1 is recognised", 2.0, [](const std::wstring&) { return OcrRequests("general_basic") >= 1; }, false},
+        {"while page 1 is recognised", 2.0, [](const std::wstring&) { return OcrRequests("general_basic") >= 1; }, false,
+         nullptr, 12000},
         {"while the output is written", 0.0,
-         [](const std::wstring& outputFolder) { return !testfiles::NamesIn(outputFolder).empty(); }, true},
+         [](const std::wstring& outputFolder) { return !testfiles::NamesIn(outputFolder).empty(); }, true, nullptr,
+         12000},
+        // The upload waits on the connection kept from the token request; libcurl would send
+        // the page again on a fresh one after the reset.
+        {"while the service holds page 1, then resets its connection", 0.0,
+         [](const std::wstring&) { return OcrRequests("general_basic") >= 1; }, false,
+         R"({"fault": "reset", "delay": 6})", 4000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A .doc output, written by the converter page by page.
-        const std::wstring outputFolder = PrepareRun(c.answerDelay);
+        const std::wstring outputFolder = PrepareRun(c.answerDelay, c.firstAnswer);
         childtest::Child child = StartRun();
         ASSERT_TRUE(child.process);
         HWND window = childtest::WaitForMainWindow(30000);
@@ -83,8 +94,10 @@ TEST(ClosingDuringARun, TheProgramEndsCleanlyAndLeavesNoHalfOutput) {
         const ULONGLONG closed = GetTickCount64();
         ASSERT_TRUE(child.Wait(30000));
         EXPECT_EQ(child.exitCode, 0u) << "a crash ends with the exception's code";
-        EXPECT_LT(GetTickCount64() - closed, 12000u) << "within the end's bound, after the page under way";
-        EXPECT_EQ(OcrRequests("general_basic"), requestsAtTheClose) << "no page is started after the close";
+        EXPECT_LT(GetTickCount64() - closed, c.closeBoundMs) << "within the end's bound, after the page under way";
+        // Past a held request's reset.
+        if (c.firstAnswer) WaitUntil([&] { return GetTickCount64() > closed + 7000; }, 10000, 100);
+        EXPECT_EQ(OcrRequests("general_basic"), requestsAtTheClose) << "nothing is sent after the close";
 
         const std::vector<std::wstring> outputs = testfiles::NamesIn(outputFolder);
         EXPECT_EQ(outputs.size(), c.wholeOutput ? 1u : 0u);
