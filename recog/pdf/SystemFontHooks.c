@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <mupdf/pdf.h>
+#include <mupdf/ucdn.h>
 #include <string.h>
 
 #include <ft2build.h>
@@ -172,23 +173,29 @@ static fz_font *load_system_font_by_name(fz_context *ctx, const char *name)
     return font;
 }
 
-/* Set on the face of a font that is the very font a document names (or its Windows equivalent),
-   not a stand-in: only there are the document's own glyph ids right. */
+/* Tags on the face of a font: the very font a document names (or its Windows equivalent), not a
+   stand-in, where alone the document's own glyph ids are right; and the stand-in for CJK text that
+   no font has. */
 static const char named_font_tag = 'N';
+static const char glyphless_tag = 'G';
 
-static fz_font *tag_as_named(fz_context *ctx, fz_font *font)
+static fz_font *tag_face(fz_context *ctx, fz_font *font, const char *tag)
 {
     FT_Face face = (FT_Face)fz_font_ft_face(ctx, font);
     if (face)
-        face->generic.data = (void *)&named_font_tag;
+        face->generic.data = (void *)tag;
     return font;
 }
 
-int IsFontNamedByDocument(fz_context *ctx, fz_font *font)
+static int face_has_tag(fz_context *ctx, fz_font *font, const char *tag)
 {
     FT_Face face = (FT_Face)fz_font_ft_face(ctx, font);
-    return face && face->generic.data == (void *)&named_font_tag;
+    return face && face->generic.data == (void *)tag;
 }
+
+static fz_font *tag_as_named(fz_context *ctx, fz_font *font) { return tag_face(ctx, font, &named_font_tag); }
+
+int IsFontNamedByDocument(fz_context *ctx, fz_font *font) { return face_has_tag(ctx, font, &named_font_tag); }
 
 fz_font *LoadSystemFont(fz_context *ctx, const char *name, int bold, int italic, int needs_exact_metrics)
 {
@@ -227,22 +234,24 @@ static int covers_collection(fz_context *ctx, fz_font *font, int ordering)
     return 1;
 }
 
-/* The listed font of that name when it has the collection's glyphs; NULL otherwise. */
-static fz_font *load_covering_font(fz_context *ctx, const char *name, int ordering)
+/* The listed font of that name; NULL when it is not listed or cannot be loaded. */
+static fz_font *load_listed_font(fz_context *ctx, const char *name)
 {
     fz_font *font = NULL;
     fz_var(font);
     fz_try(ctx)
-    {
         font = load_system_font_by_name(ctx, name);
-        if (!covers_collection(ctx, font, ordering)) {
-            fz_warn(ctx, "font '%s' lacks the glyphs of CJK collection %d", name, ordering);
-            fz_drop_font(ctx, font);
-            font = NULL;
-        }
-    }
     fz_catch(ctx)
-    {
+        font = NULL;
+    return font;
+}
+
+/* The listed font of that name when it has the collection's glyphs; NULL otherwise. */
+static fz_font *load_covering_font(fz_context *ctx, const char *name, int ordering)
+{
+    fz_font *font = load_listed_font(ctx, name);
+    if (font && !covers_collection(ctx, font, ordering)) {
+        fz_warn(ctx, "font '%s' lacks the glyphs of CJK collection %d", name, ordering);
         fz_drop_font(ctx, font);
         font = NULL;
     }
@@ -274,8 +283,10 @@ static fz_font *load_glyphless_stand_in(fz_context *ctx, const char *name)
     if (!data)
         fz_throw(ctx, FZ_ERROR_GENERIC, "no font for CJK font '%s'", name);
     fz_warn(ctx, "no font has the glyphs of CJK font '%s'", name);
-    return fz_new_font_from_memory(ctx, name, data, size, 0, 0);
+    return tag_face(ctx, fz_new_font_from_memory(ctx, name, data, size, 0, 0), &glyphless_tag);
 }
+
+int IsGlyphlessStandIn(fz_context *ctx, fz_font *font) { return face_has_tag(ctx, font, &glyphless_tag); }
 
 fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int serif)
 {
@@ -287,5 +298,50 @@ fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int 
         font = load_covering_font(ctx, fallback_faces[is_cjk_collection(ordering) ? ordering : FZ_ADOBE_GB], ordering);
     if (!font)
         font = load_glyphless_stand_in(ctx, name);
+    return font;
+}
+
+/* The collection whose fonts draw a script: kana Japanese, Hangul Korean, Bopomofo Traditional
+   Chinese; Han and other scripts by the text's language, Simplified Chinese where it is unknown. */
+static int collection_of_script(int script, int language)
+{
+    switch (script) {
+    case UCDN_SCRIPT_HIRAGANA:
+    case UCDN_SCRIPT_KATAKANA:
+        return FZ_ADOBE_JAPAN;
+    case UCDN_SCRIPT_HANGUL:
+        return FZ_ADOBE_KOREA;
+    case UCDN_SCRIPT_BOPOMOFO:
+        return FZ_ADOBE_CNS;
+    }
+    switch (language) {
+    case FZ_LANG_ja:
+        return FZ_ADOBE_JAPAN;
+    case FZ_LANG_ko:
+        return FZ_ADOBE_KOREA;
+    case FZ_LANG_zh_Hant:
+        return FZ_ADOBE_CNS;
+    }
+    return FZ_ADOBE_GB;
+}
+
+static int is_cjk_script(int script)
+{
+    return script == UCDN_SCRIPT_HAN || script == UCDN_SCRIPT_HIRAGANA || script == UCDN_SCRIPT_KATAKANA ||
+           script == UCDN_SCRIPT_HANGUL || script == UCDN_SCRIPT_BOPOMOFO;
+}
+
+fz_font *LoadSystemFallbackFont(fz_context *ctx, int script, int language, int serif, int bold, int italic)
+{
+    int ordering = collection_of_script(script, language);
+    fz_font *font;
+    (void)bold;
+    (void)italic;
+    if (is_cjk_script(script))
+        font = load_collection_font(ctx, ordering, serif);
+    else
+        font = load_listed_font(ctx, windows_core_font_name(serif ? "Times-Roman" : "Helvetica"));
+    if (!font)
+        font = load_covering_font(ctx, fallback_faces[ordering], ordering);
     return font;
 }

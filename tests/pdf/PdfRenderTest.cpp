@@ -218,7 +218,8 @@ TEST_F(PdfRender, CjkTextWithoutAnyFontFailsItsPageInsteadOfShowingOtherGlyphs) 
                                    L"cjk-cns1.pdf",         L"cjk-japan1.pdf",
                                    L"cjk-korea1.pdf",       L"chinese-quotes-korean.pdf",
                                    L"identity-gbk.pdf",     L"identity-gbk-tounicode.pdf",
-                                   L"identity-simsun.pdf",  L"identity-simsun-tounicode.pdf"};
+                                   L"identity-simsun.pdf",  L"identity-simsun-tounicode.pdf",
+                                   L"tounicode-contradicts-gb1.pdf", L"tounicode-contradicts-unigb.pdf"};
     DisplayDc display;
     std::wstring folder = pdftest::NewFolder(L"no-cjk-font");
     for (const wchar_t* pdf : pdfs) {
