@@ -185,7 +185,8 @@ TEST(FontLookup, InstalledChineseFontsDrawTheRightGlyphs) {
 }
 
 // With a Chinese font installed: a ToUnicode map that contradicts the font's collection is what
-// the installed font draws, and Latin letters that a found Chinese font lacks come from Arial.
+// the installed font draws, and Latin letters that a found Chinese font lacks come from Times New
+// Roman (MuPDF takes a face without a sans-serif class for serif).
 TEST(FontLookup, InstalledFontsDrawWhatTheMapSaysAndLendMissingCharacters) {
     const struct {
         const wchar_t* pdf;
@@ -194,7 +195,7 @@ TEST(FontLookup, InstalledFontsDrawWhatTheMapSaysAndLendMissingCharacters) {
     } cases[] = {
         {L"tounicode-contradicts-gb1.pdf", "SimSun;", 6},
         {L"tounicode-contradicts-unigb.pdf", "SimSun;", 6},
-        {L"latin-missing-from-cjk-font.pdf", "HanOnly;Arial;", 7},  // 第1页 Page
+        {L"latin-missing-from-cjk-font.pdf", "HanOnly;Times New Roman;", 7},  // 第1页 Page, a serif font
         {L"cjk-missing-from-latin-font.pdf", "Nimbus Sans;KaiTi_GB2312;", 6},  // Text 中文
     };
     for (const auto& c : cases) {
