@@ -21,20 +21,18 @@ static int span_loses_text(fz_context *ctx, const fz_text_span *span)
 {
     fz_font_flags_t *flags = fz_font_flags(span->font);
     int i;
-    /* Embedded fonts and MuPDF's own standard fonts draw what the page means. */
-    if (!flags->ft_substitute)
-        return 0;
     if (flags->document_gids)
         return span->len > 0 && !IsFontNamedByDocument(ctx, span->font);
-    /* A character that a found font lacks was looked for in the fallback fonts when the page
-       was run; where none has it, one character is not worth a page of readable text. Only the
-       text of a collection that no font has is lost. */
-    if (!IsGlyphlessStandIn(ctx, span->font))
+    /* An embedded font draws what the page means, even its empty glyphs. */
+    if (!IsFontNotEmbedded(ctx, span->font))
         return 0;
+    /* A character that the font lacks was looked for in the fallback fonts when the page was run.
+       Where a font of its script is there but lacks it too, one character is not worth a page of
+       readable text; where its script has no font at all, the text is lost. gid -1 continues the
+       characters of the glyph before. */
     for (i = 0; i < span->len; ++i) {
         const fz_text_item *item = &span->items[i];
-        /* gid -1 continues the characters of the glyph before. */
-        if (item->gid == 0 && shows_ink(item->ucs))
+        if (item->gid == 0 && shows_ink(item->ucs) && !HasFallbackFontForScriptOf(ctx, span->font, item->ucs))
             return 1;
     }
     return 0;

@@ -1,8 +1,8 @@
 #pragma once
-/* Whether a recorded page would lose visible text for want of a font: text of a CJK collection
-   that no font has, or glyph ids of a font the page names drawn with another font. A character
-   that no font has amid drawn text does not count, nor does invisible text (an OCR layer over a
-   scan). */
+/* Whether a recorded page would lose visible text for want of a font: characters of a script that
+   no font at all has, drawn by a font that is not embedded, or glyph ids of a font the page names
+   drawn with another font. One character that the fonts of its script lack does not count, nor
+   does invisible text (an OCR layer over a scan). */
 #include <mupdf/fitz.h>
 
 #ifdef __cplusplus

@@ -173,29 +173,43 @@ static fz_font *load_system_font_by_name(fz_context *ctx, const char *name)
     return font;
 }
 
-/* Tags on the face of a font: the very font a document names (or its Windows equivalent), not a
-   stand-in, where alone the document's own glyph ids are right; and the stand-in for CJK text that
-   no font has. */
+/* Set on the face of a font that is the very font a document names (or its Windows equivalent),
+   not a stand-in: only there are the document's own glyph ids right. */
 static const char named_font_tag = 'N';
-static const char glyphless_tag = 'G';
 
-static fz_font *tag_face(fz_context *ctx, fz_font *font, const char *tag)
+static fz_font *tag_as_named(fz_context *ctx, fz_font *font)
 {
     FT_Face face = (FT_Face)fz_font_ft_face(ctx, font);
     if (face)
-        face->generic.data = (void *)tag;
+        face->generic.data = (void *)&named_font_tag;
     return font;
 }
 
-static int face_has_tag(fz_context *ctx, fz_font *font, const char *tag)
+int IsFontNamedByDocument(fz_context *ctx, fz_font *font)
 {
     FT_Face face = (FT_Face)fz_font_ft_face(ctx, font);
-    return face && face->generic.data == (void *)tag;
+    return face && face->generic.data == (void *)&named_font_tag;
 }
 
-static fz_font *tag_as_named(fz_context *ctx, fz_font *font) { return tag_face(ctx, font, &named_font_tag); }
+/* MuPDF's own standard fonts are drawn from its built-in data. */
+static int is_builtin_standard_font(fz_context *ctx, fz_font *font)
+{
+    size_t i;
+    if (!font->buffer)
+        return 0;
+    for (i = 0; i < COUNT_OF(standard_14_names); ++i) {
+        int size = 0;
+        if (fz_lookup_base14_font(ctx, standard_14_names[i], &size) == font->buffer->data)
+            return 1;
+    }
+    return 0;
+}
 
-int IsFontNamedByDocument(fz_context *ctx, fz_font *font) { return face_has_tag(ctx, font, &named_font_tag); }
+int IsFontNotEmbedded(fz_context *ctx, fz_font *font)
+{
+    return fz_font_flags(font)->ft_substitute || IsFontNamedByDocument(ctx, font) ||
+           is_builtin_standard_font(ctx, font);
+}
 
 fz_font *LoadSystemFont(fz_context *ctx, const char *name, int bold, int italic, int needs_exact_metrics)
 {
@@ -283,10 +297,8 @@ static fz_font *load_glyphless_stand_in(fz_context *ctx, const char *name)
     if (!data)
         fz_throw(ctx, FZ_ERROR_GENERIC, "no font for CJK font '%s'", name);
     fz_warn(ctx, "no font has the glyphs of CJK font '%s'", name);
-    return tag_face(ctx, fz_new_font_from_memory(ctx, name, data, size, 0, 0), &glyphless_tag);
+    return fz_new_font_from_memory(ctx, name, data, size, 0, 0);
 }
-
-int IsGlyphlessStandIn(fz_context *ctx, fz_font *font) { return face_has_tag(ctx, font, &glyphless_tag); }
 
 fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int serif)
 {
@@ -337,11 +349,39 @@ fz_font *LoadSystemFallbackFont(fz_context *ctx, int script, int language, int s
     fz_font *font;
     (void)bold;
     (void)italic;
-    if (is_cjk_script(script))
+    /* A font of the script in the other style beats no glyph at all. */
+    if (is_cjk_script(script)) {
         font = load_collection_font(ctx, ordering, serif);
-    else
+        if (!font)
+            font = load_collection_font(ctx, ordering, !serif);
+    } else
         font = load_listed_font(ctx, windows_core_font_name(serif ? "Times-Roman" : "Helvetica"));
     if (!font)
         font = load_covering_font(ctx, fallback_faces[ordering], ordering);
     return font;
+}
+
+/* The script that MuPDF's fallback lookup takes for a character: CJK punctuation and full-width
+   forms count as Han unless they are kana, Hangul or Bopomofo. */
+static int fallback_script_of(int ucs)
+{
+    int script = ucdn_get_script(ucs);
+    if (((ucs >= 0x3000 && ucs <= 0x303F) || (ucs >= 0xFF00 && ucs <= 0xFFEF)) && !is_cjk_script(script))
+        return UCDN_SCRIPT_HAN;
+    return script;
+}
+
+int HasFallbackFontForScriptOf(fz_context *ctx, fz_font *font, int ucs)
+{
+    static const int hanLanguages[] = {FZ_LANG_zh_Hans, FZ_LANG_zh_Hant, FZ_LANG_ja, FZ_LANG_ko};
+    fz_font_flags_t *flags = fz_font_flags(font);
+    int script = fallback_script_of(ucs);
+    int bold = flags->is_bold || flags->fake_bold, italic = flags->is_italic || flags->fake_italic;
+    size_t i;
+    if (script != UCDN_SCRIPT_HAN)
+        return fz_load_fallback_font(ctx, script, FZ_LANG_UNSET, flags->is_serif, bold, italic) != NULL;
+    for (i = 0; i < COUNT_OF(hanLanguages); ++i)
+        if (fz_load_fallback_font(ctx, script, hanLanguages[i], flags->is_serif, bold, italic))
+            return 1;
+    return 0;
 }

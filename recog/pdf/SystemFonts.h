@@ -22,8 +22,13 @@ fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int 
 fz_font *LoadSystemFallbackFont(fz_context *ctx, int script, int language, int serif, int bold, int italic);
 /* Whether a font came from these hooks as the very font the document names, not as a stand-in. */
 int IsFontNamedByDocument(fz_context *ctx, fz_font *font);
-/* Whether a font is the one given for CJK text where no font has the collection's glyphs. */
-int IsGlyphlessStandIn(fz_context *ctx, fz_font *font);
+/* Whether a font stands in for one that the document does not embed: found by these hooks, one of
+   MuPDF's substitutes or one of its standard fonts. */
+int IsFontNotEmbedded(fz_context *ctx, fz_font *font);
+/* Whether the fallback lookup has any font for the script of a character (for Han, in any CJK
+   language): where it has one, a glyph missing from it is that one character's loss; where it has
+   none, no text of the script can be drawn. */
+int HasFallbackFontForScriptOf(fz_context *ctx, fz_font *font, int ucs);
 
 #ifdef __cplusplus
 }

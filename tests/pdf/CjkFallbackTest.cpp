@@ -133,7 +133,7 @@ TEST(CjkFallback, ACharacterTheFontLacksComesFromTheFallbackOrAloneIsLost) {
         int characterGlyphs;
     } cases[] = {
         {L"cjk-missing-from-latin-font.pdf", "Nimbus Sans;Noto Sans CJK SC;", 6, 6},  // Text 中文
-        {L"character-no-font-has.pdf", "Noto Sans CJK SC;", 5, 4},  // 中文, U+E000, 字体
+        {L"character-no-font-has.pdf", "Noto Sans CJK SC;", 5, 4},  // 中文, U+2A6D6, 字体
     };
     for (const auto& c : cases)
         EXPECT_STREQ(ExpectGlyphsOnADrawnPage(c.pdf, c.characters, c.characterGlyphs).families, c.families)

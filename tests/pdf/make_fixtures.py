@@ -376,18 +376,19 @@ def make_missing_glyph_pdfs(out):
     hanonly = type0_font(b"HanOnly", b"CIDFontType2", b"GB1", b"UniGB-UTF16-H")
     one_page_pdf(os.path.join(out, "latin-missing-from-cjk-font.pdf"), 400, 80,
                  b"BT /F1 32 Tf 10 25 Td <%s> Tj ET" % utf16("\u7b2c1\u9875 Page"), [hanonly])
-    # Two Chinese characters, named by their glyph names, in a Latin font that is not embedded.
+    # Two Chinese characters, named by their glyph names, in a Latin font that is not embedded; at
+    # codes where the substitute has no glyph of its own (MuPDF starts from its built-in encoding).
     latin = lambda first: [
         b"<< /Type /Font /Subtype /TrueType /BaseFont /Verdana /FontDescriptor %d 0 R "
-        b"/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [200 /uni4E2D /uni6587] >> >>"
+        b"/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [129 /uni4E2D /uni6587] >> >>"
         % (first + 1),
         b"<< /Type /FontDescriptor /FontName /Verdana /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
         b"/Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >>"]
     one_page_pdf(os.path.join(out, "cjk-missing-from-latin-font.pdf"), 400, 80,
-                 b"BT /F1 32 Tf 10 25 Td (Text \310\311) Tj ET", [latin])
-    # Chinese text with one private-use character that no font has.
-    text = "\u4e2d\u6587\ue000\u5b57\u4f53"
-    gids = cmap_lookup(WQY, 0, text.replace("\ue000", ""))
+                 b"BT /F1 32 Tf 10 25 Td (Text \201\202) Tj ET", [latin])
+    # Chinese text with one rare ideograph (U+2A6D6, Extension B) that no font of the tests has.
+    text = "\u4e2d\u6587\U0002a6d6\u5b57\u4f53"
+    gids = cmap_lookup(WQY, 0, text.replace("\U0002a6d6", ""))
     gids.insert(2, 0xfff0)
     font = type0_font(b"SimSun", b"CIDFontType2", b"Identity", b"Identity-H", to_unicode=to_unicode_cmap(gids, text),
                       extra=b" /CIDToGIDMap /Identity")
