@@ -7,13 +7,6 @@ typedef struct text_check_device {
     int lost;
 } text_check_device;
 
-static int is_cjk_character(int ucs)
-{
-    return (ucs >= 0x1100 && ucs <= 0x11FF) || (ucs >= 0x2E80 && ucs <= 0x9FFF) || (ucs >= 0xA960 && ucs <= 0xA97F) ||
-           (ucs >= 0xAC00 && ucs <= 0xD7FF) || (ucs >= 0xF900 && ucs <= 0xFAFF) || (ucs >= 0xFE30 && ucs <= 0xFE4F) ||
-           (ucs >= 0xFF00 && ucs <= 0xFFEF);
-}
-
 /* A character that shows ink: not a space, a control or an unknown character. */
 static int shows_ink(int ucs)
 {
@@ -28,16 +21,18 @@ static int span_loses_text(fz_context *ctx, const fz_text_span *span)
 {
     fz_font_flags_t *flags = fz_font_flags(span->font);
     int i;
-    /* Embedded fonts and MuPDF's own standard fonts draw what the page means. */
-    if (!flags->ft_substitute)
-        return 0;
     if (flags->document_gids)
         return span->len > 0 && !IsFontNamedByDocument(ctx, span->font);
+    /* An embedded font draws what the page means, even its empty glyphs. */
+    if (!IsFontNotEmbedded(ctx, span->font))
+        return 0;
+    /* A character that the font lacks was looked for in the fallback fonts when the page was run.
+       Where a font of its script is there but lacks it too, one character is not worth a page of
+       readable text; where its script has no font at all, the text is lost. gid -1 continues the
+       characters of the glyph before. */
     for (i = 0; i < span->len; ++i) {
         const fz_text_item *item = &span->items[i];
-        /* gid -1 continues the characters of the glyph before. Latin text in a Latin stand-in
-           is MuPDF's usual substitution and is left as it is. */
-        if (item->gid == 0 && shows_ink(item->ucs) && (flags->cjk || is_cjk_character(item->ucs)))
+        if (item->gid == 0 && shows_ink(item->ucs) && !HasFallbackFontForScriptOf(ctx, span->font, item->ucs))
             return 1;
     }
     return 0;

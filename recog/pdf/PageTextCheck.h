@@ -1,7 +1,8 @@
 #pragma once
-/* Whether a recorded page would lose visible text for want of a font: characters drawn with no
-   glyph by a font that is not embedded, or glyph ids of a font the page names drawn with another
-   font. Invisible text (an OCR layer over a scan) never counts. */
+/* Whether a recorded page would lose visible text for want of a font: characters of a script that
+   no font at all has, drawn by a font that is not embedded, or glyph ids of a font the page names
+   drawn with another font. One character that the fonts of its script lack does not count, nor
+   does invisible text (an OCR layer over a scan). */
 #include <mupdf/fitz.h>
 
 #ifdef __cplusplus

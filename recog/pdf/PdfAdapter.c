@@ -79,7 +79,8 @@ pdf_adapter_document *pdf_adapter_new(int forRendering)
         if (forRendering) {
             fz_set_aa_level(document->ctx, 8);
             fz_set_user_context(document->ctx, document);
-            fz_install_load_system_font_funcs(document->ctx, LoadSystemFont, LoadSystemCjkFont, NULL);
+            fz_install_load_system_font_funcs(document->ctx, LoadSystemFont, LoadSystemCjkFont,
+                                              LoadSystemFallbackFont);
         }
         fz_register_document_handler(document->ctx, &pdf_document_handler);
         registered = 1;

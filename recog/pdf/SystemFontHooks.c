@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <mupdf/pdf.h>
+#include <mupdf/ucdn.h>
 #include <string.h>
 
 #include <ft2build.h>
@@ -190,6 +191,26 @@ int IsFontNamedByDocument(fz_context *ctx, fz_font *font)
     return face && face->generic.data == (void *)&named_font_tag;
 }
 
+/* MuPDF's own standard fonts are drawn from its built-in data. */
+static int is_builtin_standard_font(fz_context *ctx, fz_font *font)
+{
+    size_t i;
+    if (!font->buffer)
+        return 0;
+    for (i = 0; i < COUNT_OF(standard_14_names); ++i) {
+        int size = 0;
+        if (fz_lookup_base14_font(ctx, standard_14_names[i], &size) == font->buffer->data)
+            return 1;
+    }
+    return 0;
+}
+
+int IsFontNotEmbedded(fz_context *ctx, fz_font *font)
+{
+    return fz_font_flags(font)->ft_substitute || IsFontNamedByDocument(ctx, font) ||
+           is_builtin_standard_font(ctx, font);
+}
+
 fz_font *LoadSystemFont(fz_context *ctx, const char *name, int bold, int italic, int needs_exact_metrics)
 {
     /* The style comes from the name itself. */
@@ -227,22 +248,24 @@ static int covers_collection(fz_context *ctx, fz_font *font, int ordering)
     return 1;
 }
 
-/* The listed font of that name when it has the collection's glyphs; NULL otherwise. */
-static fz_font *load_covering_font(fz_context *ctx, const char *name, int ordering)
+/* The listed font of that name; NULL when it is not listed or cannot be loaded. */
+static fz_font *load_listed_font(fz_context *ctx, const char *name)
 {
     fz_font *font = NULL;
     fz_var(font);
     fz_try(ctx)
-    {
         font = load_system_font_by_name(ctx, name);
-        if (!covers_collection(ctx, font, ordering)) {
-            fz_warn(ctx, "font '%s' lacks the glyphs of CJK collection %d", name, ordering);
-            fz_drop_font(ctx, font);
-            font = NULL;
-        }
-    }
     fz_catch(ctx)
-    {
+        font = NULL;
+    return font;
+}
+
+/* The listed font of that name when it has the collection's glyphs; NULL otherwise. */
+static fz_font *load_covering_font(fz_context *ctx, const char *name, int ordering)
+{
+    fz_font *font = load_listed_font(ctx, name);
+    if (font && !covers_collection(ctx, font, ordering)) {
+        fz_warn(ctx, "font '%s' lacks the glyphs of CJK collection %d", name, ordering);
         fz_drop_font(ctx, font);
         font = NULL;
     }
@@ -288,4 +311,77 @@ fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int 
     if (!font)
         font = load_glyphless_stand_in(ctx, name);
     return font;
+}
+
+/* The collection whose fonts draw a script: kana Japanese, Hangul Korean, Bopomofo Traditional
+   Chinese; Han and other scripts by the text's language, Simplified Chinese where it is unknown. */
+static int collection_of_script(int script, int language)
+{
+    switch (script) {
+    case UCDN_SCRIPT_HIRAGANA:
+    case UCDN_SCRIPT_KATAKANA:
+        return FZ_ADOBE_JAPAN;
+    case UCDN_SCRIPT_HANGUL:
+        return FZ_ADOBE_KOREA;
+    case UCDN_SCRIPT_BOPOMOFO:
+        return FZ_ADOBE_CNS;
+    }
+    switch (language) {
+    case FZ_LANG_ja:
+        return FZ_ADOBE_JAPAN;
+    case FZ_LANG_ko:
+        return FZ_ADOBE_KOREA;
+    case FZ_LANG_zh_Hant:
+        return FZ_ADOBE_CNS;
+    }
+    return FZ_ADOBE_GB;
+}
+
+static int is_cjk_script(int script)
+{
+    return script == UCDN_SCRIPT_HAN || script == UCDN_SCRIPT_HIRAGANA || script == UCDN_SCRIPT_KATAKANA ||
+           script == UCDN_SCRIPT_HANGUL || script == UCDN_SCRIPT_BOPOMOFO;
+}
+
+fz_font *LoadSystemFallbackFont(fz_context *ctx, int script, int language, int serif, int bold, int italic)
+{
+    int ordering = collection_of_script(script, language);
+    fz_font *font;
+    (void)bold;
+    (void)italic;
+    /* A font of the script in the other style beats no glyph at all. */
+    if (is_cjk_script(script)) {
+        font = load_collection_font(ctx, ordering, serif);
+        if (!font)
+            font = load_collection_font(ctx, ordering, !serif);
+    } else
+        font = load_listed_font(ctx, windows_core_font_name(serif ? "Times-Roman" : "Helvetica"));
+    if (!font)
+        font = load_covering_font(ctx, fallback_faces[ordering], ordering);
+    return font;
+}
+
+/* The script that MuPDF's fallback lookup takes for a character: CJK punctuation and full-width
+   forms count as Han unless they are kana, Hangul or Bopomofo. */
+static int fallback_script_of(int ucs)
+{
+    int script = ucdn_get_script(ucs);
+    if (((ucs >= 0x3000 && ucs <= 0x303F) || (ucs >= 0xFF00 && ucs <= 0xFFEF)) && !is_cjk_script(script))
+        return UCDN_SCRIPT_HAN;
+    return script;
+}
+
+int HasFallbackFontForScriptOf(fz_context *ctx, fz_font *font, int ucs)
+{
+    static const int hanLanguages[] = {FZ_LANG_zh_Hans, FZ_LANG_zh_Hant, FZ_LANG_ja, FZ_LANG_ko};
+    fz_font_flags_t *flags = fz_font_flags(font);
+    int script = fallback_script_of(ucs);
+    int bold = flags->is_bold || flags->fake_bold, italic = flags->is_italic || flags->fake_italic;
+    size_t i;
+    if (script != UCDN_SCRIPT_HAN)
+        return fz_load_fallback_font(ctx, script, FZ_LANG_UNSET, flags->is_serif, bold, italic) != NULL;
+    for (i = 0; i < COUNT_OF(hanLanguages); ++i)
+        if (fz_load_fallback_font(ctx, script, hanLanguages[i], flags->is_serif, bold, italic))
+            return 1;
+    return 0;
 }

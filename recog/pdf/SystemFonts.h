@@ -1,6 +1,6 @@
 #pragma once
 /* Fonts that a PDF names but does not embed, found among the installed Windows fonts and the
-   fallback collection "NotoSansCJK-Regular.ttc" beside the program. The two hooks have the form
+   fallback collection "NotoSansCJK-Regular.ttc" beside the program. The three hooks have the form
    of MuPDF's font-loading hooks; every rendering context gets them. */
 #include <mupdf/fitz.h>
 
@@ -15,8 +15,20 @@ fz_font *LoadSystemFont(fz_context *ctx, const char *name, int bold, int italic,
    when it has the collection's glyphs. Where none has them, a font without them, so that the text
    that would be lost can be told where it is drawn (PageTextCheck.h). */
 fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int serif);
+/* A font for characters that the font drawing them lacks, by Unicode script (UCDN) and language:
+   CJK scripts take their collection's Windows font, other scripts Arial or Times New Roman, then
+   the fallback's face of the script or language (Latin, Greek and Cyrillic included). NULL where
+   none is found. */
+fz_font *LoadSystemFallbackFont(fz_context *ctx, int script, int language, int serif, int bold, int italic);
 /* Whether a font came from these hooks as the very font the document names, not as a stand-in. */
 int IsFontNamedByDocument(fz_context *ctx, fz_font *font);
+/* Whether a font stands in for one that the document does not embed: found by these hooks, one of
+   MuPDF's substitutes or one of its standard fonts. */
+int IsFontNotEmbedded(fz_context *ctx, fz_font *font);
+/* Whether the fallback lookup has any font for the script of a character (for Han, in any CJK
+   language): where it has one, a glyph missing from it is that one character's loss; where it has
+   none, no text of the script can be drawn. */
+int HasFallbackFontForScriptOf(fz_context *ctx, fz_font *font, int ucs);
 
 #ifdef __cplusplus
 }

@@ -33,6 +33,17 @@ PdfPageFailure DrawAndKeep(const wchar_t* pdf) {
     return PdfPageFailure::kNone;
 }
 
+// Page 1's glyphs, checked for how many characters it shows and how many of them are drawn as
+// their own glyph in their font; the page is drawn too and keeps its picture.
+glyph_probe ExpectGlyphsOnADrawnPage(const wchar_t* pdf, int characters, int characterGlyphs) {
+    glyph_probe glyphs;
+    EXPECT_EQ(probe_pdf_glyphs(pdftest::FixtureUtf8(pdf).c_str(), &glyphs), 0) << Name(pdf) << ": " << glyphs.error;
+    EXPECT_EQ(glyphs.characters, characters) << Name(pdf);
+    EXPECT_EQ(glyphs.characterGlyphs, characterGlyphs) << Name(pdf);
+    EXPECT_EQ(DrawAndKeep(pdf), PdfPageFailure::kNone) << Name(pdf);
+    return glyphs;
+}
+
 // Every character, digits, Latin letters and the yen sign included, is drawn as its own glyph of
 // the fallback's face for the font's collection.
 TEST(CjkFallback, EachCollectionIsDrawnWithItsOwnFaceOfTheFallbackDigitsAndLatinIncluded) {
@@ -48,15 +59,8 @@ TEST(CjkFallback, EachCollectionIsDrawnWithItsOwnFaceOfTheFallbackDigitsAndLatin
         {L"cjk-invoice.pdf", "Noto Sans CJK JP", 32},  // 請求書 2023年12月31日 No.A-1024 合計 ¥12,345
         {L"cjk-page-number.pdf", "Noto Sans CJK SC", 3},  // 第1页
     };
-    for (const auto& c : cases) {
-        glyph_probe glyphs;
-        ASSERT_EQ(probe_pdf_glyphs(pdftest::FixtureUtf8(c.pdf).c_str(), &glyphs), 0) << Name(c.pdf) << ": "
-                                                                                      << glyphs.error;
-        EXPECT_STREQ(glyphs.family, c.family) << Name(c.pdf);
-        EXPECT_EQ(glyphs.characters, c.characters) << Name(c.pdf);
-        EXPECT_EQ(glyphs.characterGlyphs, glyphs.characters) << Name(c.pdf);
-        EXPECT_EQ(DrawAndKeep(c.pdf), PdfPageFailure::kNone) << Name(c.pdf);
-    }
+    for (const auto& c : cases)
+        EXPECT_STREQ(ExpectGlyphsOnADrawnPage(c.pdf, c.characters, c.characters).family, c.family) << Name(c.pdf);
 }
 
 TEST(CjkFallback, KoreanDrawsLikeTheOtherCollections) {
@@ -98,6 +102,42 @@ TEST(CjkFallback, IdentityEncodedTextOnAStandInIsDrawnThroughItsMapOrThePageFail
         EXPECT_EQ(glyphs.characters, c.characters) << Name(c.pdf);
         EXPECT_EQ(glyphs.characterGlyphs, c.characters) << Name(c.pdf);
     }
+}
+
+// Glyph ids under a CIDSystemInfo that names a collection, or codes of a collection's own encoding,
+// whose ToUnicode map says they are other characters than the collection's table would read: what
+// the map says is drawn.
+TEST(CjkFallback, AToUnicodeMapOutranksTheCollectionItContradicts) {
+    const struct {
+        const wchar_t* pdf;
+        const char* family;
+        int characters;
+    } cases[] = {
+        {L"tounicode-contradicts-gb1.pdf", "Noto Sans CJK SC", 6},
+        {L"tounicode-contradicts-cns1.pdf", "Noto Sans CJK TC", 6},
+        {L"tounicode-contradicts-japan1.pdf", "Noto Sans CJK JP", 8},
+        {L"tounicode-contradicts-korea1.pdf", "Noto Sans CJK KR", 3},
+        {L"tounicode-contradicts-unigb.pdf", "Noto Sans CJK SC", 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(ExpectGlyphsOnADrawnPage(c.pdf, c.characters, c.characters).family, c.family) << Name(c.pdf);
+}
+
+// A character that the font drawing it lacks comes from the fallback's face of its script; one
+// that no font has costs that character, not the page.
+TEST(CjkFallback, ACharacterTheFontLacksComesFromTheFallbackOrAloneIsLost) {
+    const struct {
+        const wchar_t* pdf;
+        const char* families;
+        int characters;
+        int characterGlyphs;
+    } cases[] = {
+        {L"cjk-missing-from-latin-font.pdf", "Nimbus Sans;Noto Sans CJK SC;", 6, 6},  // Text 中文
+        {L"character-no-font-has.pdf", "Noto Sans CJK SC;", 5, 4},  // 中文, U+2A6D6, 字体
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(ExpectGlyphsOnADrawnPage(c.pdf, c.characters, c.characterGlyphs).families, c.families)
+            << Name(c.pdf);
 }
 
 }  // namespace

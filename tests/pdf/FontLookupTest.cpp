@@ -184,6 +184,35 @@ TEST(FontLookup, InstalledChineseFontsDrawTheRightGlyphs) {
     }
 }
 
+// With a Chinese font installed: a ToUnicode map that contradicts the font's collection is what
+// the installed font draws, and Latin letters that a found Chinese font lacks come from Times New
+// Roman (MuPDF takes a face without a sans-serif class for serif).
+TEST(FontLookup, InstalledFontsDrawWhatTheMapSaysAndLendMissingCharacters) {
+    const struct {
+        const wchar_t* pdf;
+        const char* families;
+        int characters;
+    } cases[] = {
+        {L"tounicode-contradicts-gb1.pdf", "SimSun;", 6},
+        {L"tounicode-contradicts-unigb.pdf", "SimSun;", 6},
+        {L"latin-missing-from-cjk-font.pdf", "HanOnly;Times New Roman;", 7},  // 第1页 Page, a serif font
+        {L"cjk-missing-from-latin-font.pdf", "Nimbus Sans;KaiTi_GB2312;", 6},  // Text 中文
+    };
+    for (const auto& c : cases) {
+        glyph_probe glyphs;
+        ASSERT_EQ(probe_pdf_glyphs(pdftest::FixtureUtf8(c.pdf).c_str(), &glyphs), 0) << WideToUtf8(c.pdf);
+        EXPECT_STREQ(glyphs.families, c.families) << WideToUtf8(c.pdf);
+        EXPECT_EQ(glyphs.characters, c.characters) << WideToUtf8(c.pdf);
+        EXPECT_EQ(glyphs.characterGlyphs, c.characters) << WideToUtf8(c.pdf);
+        CPdfDocument document;
+        EXPECT_TRUE(pdftest::RenderFirstPage(document, c.pdf)) << WideToUtf8(c.pdf);
+        if (document.page()) {
+            EXPECT_EQ(document.page()->failure(), PdfPageFailure::kNone) << WideToUtf8(c.pdf);
+            pdftest::SavePageArtifact(*document.page(), std::wstring(c.pdf, wcslen(c.pdf) - 4) + L"-installed");
+        }
+    }
+}
+
 // The rendering context has the hooks: the page differs from one drawn without them, where MuPDF
 // has no Chinese font at all.
 TEST(FontLookup, PageRenderingUsesTheSystemFonts) {

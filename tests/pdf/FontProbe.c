@@ -1,6 +1,7 @@
 #include "FontProbe.h"
 
 #include <mupdf/fitz.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -109,7 +110,7 @@ static int run_first_page(fz_context *ctx, const char *utf8Path, device_maker ma
     fz_var(ran);
     fz_try(ctx)
     {
-        fz_install_load_system_font_funcs(ctx, LoadSystemFont, LoadSystemCjkFont, NULL);
+        fz_install_load_system_font_funcs(ctx, LoadSystemFont, LoadSystemCjkFont, LoadSystemFallbackFont);
         fz_register_document_handler(ctx, &pdf_document_handler);
         doc = fz_open_document(ctx, utf8Path);
         page = fz_load_page(ctx, doc, 0);
@@ -151,6 +152,14 @@ typedef struct glyph_device {
     glyph_probe *out;
 } glyph_device;
 
+static void note_family(glyph_probe *out, const char *family)
+{
+    char entry[130];
+    snprintf(entry, sizeof(entry), "%s;", family);
+    if (!strstr(out->families, entry) && strlen(out->families) + strlen(entry) < sizeof(out->families))
+        strcat(out->families, entry);
+}
+
 static void count_glyphs(fz_context *ctx, fz_device *dev, const fz_text *text, fz_matrix ctm, fz_colorspace *cs,
                          const float *color, float alpha, fz_color_params params)
 {
@@ -163,6 +172,7 @@ static void count_glyphs(fz_context *ctx, fz_device *dev, const fz_text *text, f
         if (face && face->family_name) {
             strncpy(out->family, face->family_name, sizeof(out->family) - 1);
             out->family[sizeof(out->family) - 1] = 0;
+            note_family(out, face->family_name);
         }
         for (i = 0; i < span->len; ++i) {
             const fz_text_item *item = &span->items[i];

@@ -25,6 +25,7 @@ typedef struct glyph_probe {
     int characters;      /* glyphs that stand for a character */
     int characterGlyphs; /* of these, drawn as their character's own glyph in their font */
     char family[128];    /* the family of the font of the last glyph */
+    char families[512];  /* each family that drew a glyph, once, in order, each followed by ";" */
     int errorRaised;
     char error[256];
 } glyph_probe;

@@ -346,6 +346,56 @@ def make_identity_pdfs(out):
                  b"BT /F1 40 Tf 10 25 Td <%s> Tj ET" % utf16(IDENTITY_TEXT), [arial])
 
 
+# Fonts reached by glyph ids whose CIDSystemInfo names a collection, with a ToUnicode map that
+# says what the text is (the collection's table would read the ids as other characters), and a
+# font of a collection's own encoding whose codes the map contradicts.
+CONTRADICTED_CASES = [
+    ("tounicode-contradicts-gb1", b"SimSun", b"GB1", IDENTITY_TEXT),
+    ("tounicode-contradicts-cns1", b"MingLiU", b"CNS1", "\u7e41\u9ad4\u4e2d\u6587\u6e2c\u8a66"),
+    ("tounicode-contradicts-japan1", b"MS-Mincho", b"Japan1", "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8"),
+    ("tounicode-contradicts-korea1", b"Batang", b"Korea1", "\ud55c\uad6d\uc5b4"),
+]
+
+
+def make_contradicted_pdfs(out):
+    for label, name, ordering, text in CONTRADICTED_CASES:
+        gids = cmap_lookup(WQY, 0, text)
+        font = type0_font(name, b"CIDFontType2", ordering, b"Identity-H", to_unicode=to_unicode_cmap(gids, text),
+                          extra=b" /CIDToGIDMap /Identity")
+        one_page_pdf(os.path.join(out, label + ".pdf"), 400, 80,
+                     b"BT /F1 40 Tf 10 25 Td <%s> Tj ET" % b"".join(b"%04x" % g for g in gids), [font])
+    codes = [ord(ch) for ch in "\u4e00\u4e8c\u4e09\u56db\u4e94\u516d"]
+    font = type0_font(b"SimSun", b"CIDFontType2", b"GB1", b"UniGB-UTF16-H",
+                      to_unicode=to_unicode_cmap(codes, IDENTITY_TEXT))
+    one_page_pdf(os.path.join(out, "tounicode-contradicts-unigb.pdf"), 400, 80,
+                 b"BT /F1 40 Tf 10 25 Td <%s> Tj ET" % b"".join(b"%04x" % c for c in codes), [font])
+
+
+def make_missing_glyph_pdfs(out):
+    # Latin letters in a found CJK font without them (fonts/hanonly.ttf): "第1页 Page".
+    hanonly = type0_font(b"HanOnly", b"CIDFontType2", b"GB1", b"UniGB-UTF16-H")
+    one_page_pdf(os.path.join(out, "latin-missing-from-cjk-font.pdf"), 400, 80,
+                 b"BT /F1 32 Tf 10 25 Td <%s> Tj ET" % utf16("\u7b2c1\u9875 Page"), [hanonly])
+    # Two Chinese characters, named by their glyph names, in a Latin font that is not embedded; at
+    # codes where the substitute has no glyph of its own (MuPDF starts from its built-in encoding).
+    latin = lambda first: [
+        b"<< /Type /Font /Subtype /TrueType /BaseFont /Verdana /FontDescriptor %d 0 R "
+        b"/Encoding << /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [129 /uni4E2D /uni6587] >> >>"
+        % (first + 1),
+        b"<< /Type /FontDescriptor /FontName /Verdana /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+        b"/Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >>"]
+    one_page_pdf(os.path.join(out, "cjk-missing-from-latin-font.pdf"), 400, 80,
+                 b"BT /F1 32 Tf 10 25 Td (Text \201\202) Tj ET", [latin])
+    # Chinese text with one rare ideograph (U+2A6D6, Extension B) that no font of the tests has.
+    text = "\u4e2d\u6587\U0002a6d6\u5b57\u4f53"
+    gids = cmap_lookup(WQY, 0, text.replace("\U0002a6d6", ""))
+    gids.insert(2, 0xfff0)
+    font = type0_font(b"SimSun", b"CIDFontType2", b"Identity", b"Identity-H", to_unicode=to_unicode_cmap(gids, text),
+                      extra=b" /CIDToGIDMap /Identity")
+    one_page_pdf(os.path.join(out, "character-no-font-has.pdf"), 400, 80,
+                 b"BT /F1 40 Tf 10 25 Td <%s> Tj ET" % b"".join(b"%04x" % g for g in gids), [font])
+
+
 def make_pdfs(out):
     lines = ["The quick brown fox jumps over the lazy dog %d." % i for i in range(20)]
     mutool_create(os.path.join(out, "three-pages.pdf"),
@@ -448,6 +498,19 @@ def collection(out, faces):
         f.write(b"".join(struct.pack(">I", o) for o in offsets) + b"".join(blobs))
 
 
+def format4_cmap(mapping):
+    """A 'cmap' table of one Windows Unicode subtable (format 4) for a {code: glyph id} mapping."""
+    codes = sorted(mapping) + [0xFFFF]
+    deltas = [(mapping[c] - c) & 0xFFFF for c in codes[:-1]] + [1]
+    n = len(codes)
+    search = 2 ** (n.bit_length() - 1)
+    body = struct.pack(">HHHH", 2 * n, 2 * search, search.bit_length() - 1, 2 * n - 2 * search)
+    body += struct.pack(">%dH" % n, *codes) + b"\0\0" + struct.pack(">%dH" % n, *codes)
+    body += struct.pack(">%dH" % n, *deltas) + struct.pack(">%dH" % n, *([0] * n))
+    subtable = struct.pack(">HHH", 4, 6 + len(body), 0) + body
+    return struct.pack(">HHHHI", 0, 1, 3, 1, 12) + subtable
+
+
 def make_fonts(out):
     fonts = os.path.join(out, "fonts")
     os.makedirs(fonts, exist_ok=True)
@@ -461,6 +524,12 @@ def make_fonts(out):
                  chinese_family="\u5b8b\u4f53", face_offset=0)
     renamed_font(WQY, os.path.join(fonts, "kaiti_gb2312.ttf"), "KaiTi_GB2312", "KaiTi_GB2312", face_offset=0)
     shutil.copyfile(WQY, os.path.join(fonts, "wqy-microhei.ttc"))
+    # A Chinese font with digits but no Latin letters.
+    han_only = "\u56fd\u4e2d\u7b2c\u9875 0123456789"
+    tables = renamed_tables(WQY, "HanOnly", "HanOnly", face_offset=0)
+    tables[b"cmap"] = format4_cmap(dict(zip(map(ord, han_only), cmap_lookup(WQY, 0, han_only))))
+    with open(os.path.join(fonts, "hanonly.ttf"), "wb") as f:
+        f.write(sfnt(tables))
     # Name records of other platforms: a Macintosh family is read; records that cannot be decoded
     # (an unknown platform, odd UTF-16, an overlong Macintosh name) are skipped, not fatal.
     tables = renamed_tables(DEJAVU, None, None)
@@ -498,6 +567,8 @@ def main():
     make_mixed_cjk_pdfs(out)
     make_korean_pdfs(out)
     make_identity_pdfs(out)
+    make_contradicted_pdfs(out)
+    make_missing_glyph_pdfs(out)
     make_fonts(out)
     open(os.path.join(out, ".done"), "w").close()
 
