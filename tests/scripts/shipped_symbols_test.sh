@@ -15,10 +15,10 @@ exports_of() {
 }
 
 # The names an import library binds to, in the DLL's spelling: a 32-bit import library puts one
-# more underscore before each C name, and stdcall names carry their argument size.
+# more underscore before each name.
 imported_by() {
   "${tools}nm" "$1" | awk '$2 == "I" && $3 ~ /^__imp_/ { print substr($3, 7) }' |
-    if [[ $tools == i686-* ]]; then sed 's/^_//; s/@[0-9]*$//'; else cat; fi | sort -u
+    if [[ $tools == i686-* ]]; then sed 's/^_//'; else cat; fi | sort -u
 }
 
 for shipped in "$@"; do
