@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""Writes the notices file that ships beside the program.
+
+Which libraries went into the shipped files comes from their linker maps; each library's text
+is its source package's own copyright file: for the dependency prefix the copy that
+scripts/deps/build-prefix keeps, for the toolchain's libraries the installed package's
+/usr/share/doc/<package>/copyright. A library whose package or text cannot be found stops the
+build: a shipped file must not carry a library without its notice.
+
+The file is UTF-8 with a byte order mark and CR LF line ends, so that Notepad on a Chinese
+Windows shows it right instead of reading it as code page 936 or as one long line.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+RULE = "=" * 78
+SUBRULE = "-" * 78
+INTRO = [
+    "Korvell OCR 包含下列第三方软件。每一节先列出软件包、版本及其所在的库文件，然后是该软件的版权声明和许可证全文。",
+    "Korvell OCR contains the third-party software below. Each section names the package, its",
+    "version and the library files it went into, followed by its copyright notices and licence text.",
+]
+
+
+class NoticeError(Exception):
+    pass
+
+
+# "archive(member)" at the start of a line of the map's first section, the referring file after
+# it; an archive's name need not end in .a (import libraries may be called NetWork.lib).
+ARCHIVE_MEMBER = re.compile(r"^(\S+)\([^)]*\)(?:\s|$)")
+LOADED_OBJECT = re.compile(r"^LOAD (\S+\.o(?:bj)?)$")
+
+
+def linked_files(map_path, link_folder):
+    """Archives that gave members to the link, and object files it loaded (start-up code).
+    The linker ran in link_folder: relative paths in the map start there."""
+    found = set()
+    in_members = False
+    with open(map_path, encoding="utf-8", errors="replace") as lines:
+        for line in lines:
+            line = line.rstrip("\n")
+            if line.startswith("Archive member included"):
+                in_members = True
+                continue
+            if in_members and line and not line[0].isspace() and not ARCHIVE_MEMBER.match(line):
+                in_members = False
+            match = ARCHIVE_MEMBER.match(line) if in_members else LOADED_OBJECT.match(line)
+            if match:
+                found.add(os.path.realpath(os.path.join(link_folder, match.group(1))))
+    return found
+
+
+class Owners:
+    """Finds the package, version and copyright file of a library file."""
+
+    def __init__(self, prefix, prefix_sources, own):
+        self.prefix_lib = os.path.realpath(os.path.join(prefix, "lib")) + os.sep
+        self.prefix = prefix
+        self.own = os.path.realpath(own) + os.sep
+        self.sources = {}
+        with open(prefix_sources, encoding="utf-8") as lines:
+            for line in lines:
+                parts = line.split()
+                if len(parts) == 2:
+                    self.sources[parts[0]] = parts[1]
+
+    def is_own(self, path):
+        return path.startswith(self.own)
+
+    def owner(self, path):
+        """(package, version, copyright file) of a library file that is not our own."""
+        if path.startswith(self.prefix_lib):
+            return self._prefix_owner(path)
+        return self._installed_owner(path)
+
+    def _prefix_owner(self, path):
+        source = self.sources.get(os.path.basename(path))
+        if not source:
+            raise NoticeError(f"{path}: no source package is known for this prefix library "
+                              "(cmake/Dependencies.cmake names one for each)")
+        folder = os.path.join(self.prefix, "share", "copyright", source)
+        copyright_file = os.path.join(folder, "copyright")
+        if not os.path.isfile(copyright_file):
+            raise NoticeError(f"{path}: the prefix keeps no copyright file of {source} "
+                              "(a prefix built before it kept them: run scripts/setup)")
+        with open(os.path.join(folder, "version"), encoding="utf-8") as version:
+            return source, version.read().strip(), copyright_file
+
+    @staticmethod
+    def _installed_owner(path):
+        found = subprocess.run(["dpkg-query", "-S", path], capture_output=True, text=True)
+        if found.returncode != 0:
+            raise NoticeError(f"{path}: no installed package holds this file")
+        package = found.stdout.split(":", 1)[0].split(",")[0].strip()
+        version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
+                                 capture_output=True, text=True, check=True).stdout.strip()
+        copyright_file = f"/usr/share/doc/{package}/copyright"
+        if not os.path.isfile(copyright_file):
+            raise NoticeError(f"{path}: package {package} has no {copyright_file}")
+        return package, version, copyright_file
+
+
+def read_text(path):
+    """A copyright file's text with LF line ends."""
+    with open(path, encoding="utf-8") as text:
+        return text.read().replace("\r\n", "\n").replace("\r", "\n").rstrip("\n")
+
+
+def sections(maps, owners):
+    """[(heading lines, text)]: one section for each distinct text, packages sharing it together."""
+    files_of = {}
+    for map_path in maps:
+        for path in linked_files(map_path, owners.own):
+            if not owners.is_own(path):
+                files_of.setdefault(owners.owner(path), set()).add(os.path.basename(path))
+    by_text = {}
+    for (package, version, copyright_file), files in sorted(files_of.items()):
+        heading = f"{package} {version}: {', '.join(sorted(files))}"
+        by_text.setdefault(read_text(copyright_file), []).append(heading)
+    return sorted(((headings, text) for text, headings in by_text.items()), key=lambda s: s[0])
+
+
+def notices_text(maps, owners):
+    lines = list(INTRO)
+    for headings, text in sections(maps, owners):
+        lines += ["", RULE, *headings, SUBRULE, text]
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--prefix", required=True, help="the dependency prefix")
+    parser.add_argument("--prefix-sources", required=True, help="lines 'library.a source-package'")
+    parser.add_argument("--own", required=True, help="the build folder: its libraries are our own")
+    parser.add_argument("--output", required=True)
+    parser.add_argument("maps", nargs="+", help="linker maps of the shipped files")
+    args = parser.parse_args()
+    try:
+        text = notices_text(args.maps, Owners(args.prefix, args.prefix_sources, args.own))
+    except (NoticeError, OSError, UnicodeDecodeError) as error:
+        print(f"make_notices: {error}", file=sys.stderr)
+        # An older file must not pass for the notices of the new build.
+        if os.path.exists(args.output):
+            os.remove(args.output)
+        return 1
+    with open(args.output, "w", encoding="utf-8-sig", newline="\r\n") as output:
+        output.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
