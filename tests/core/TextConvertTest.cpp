@@ -109,7 +109,7 @@ TEST(TextToAnsi, KeepsWhatCodePage936HasAndMarksTheRest) {
         {kZhongWen + L"ab1", kGbkZhongWen + "ab1"},
         {L"\x9762\x79EFm\x00B2 \x8868\x60C5\xD83D\xDE00 Stra\x00DF" L"e \x00BD \x2122",
          "\xC3\xE6\xBB\xFDm? \xB1\xED\xC7\xE9? Stra?e ? ?"},
-        {L"\x0100\x00A5\x00A2", "???"},       // no best fit: not "A", a full-width yen, ...
+        {L"\x0100\x00A5\x00A2", "???"},  // no best fit: not "A", nor the full-width yen and cent
         {L"\xD83D\xDE00\xD83D\xDE01", "??"},  // one "?" per pair
         {L"a\xD800" L"b\xDC00", "a?b?"},      // halves without their partner
         {L"?", "?"},
