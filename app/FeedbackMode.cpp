@@ -11,8 +11,8 @@ bool ParseFeedbackArgs(const std::vector<std::wstring>& arguments, FeedbackArgs&
     feedback.convFail = WStringToFloat(argument(2)) != 0;
     feedback.messyCode = WStringToFloat(argument(3)) != 0;
     feedback.notOftenUsed = WStringToFloat(argument(4)) != 0;
-    feedback.otherReason = WideToAnsi(argument(5));
-    feedback.connect = WideToAnsi(argument(6));
+    feedback.otherReason = WideToUtf8(argument(5));
+    feedback.connect = TextToAnsi(argument(6));
     return true;
 }
 

@@ -8,8 +8,8 @@ struct FeedbackArgs {
     bool convFail = false;
     bool messyCode = false;
     bool notOftenUsed = false;
-    std::string otherReason;  // code page 936
-    std::string connect;      // code page 936
+    std::string otherReason;  // UTF-8
+    std::string connect;      // code page 936, as the service takes it
 };
 
 // arguments: the command line split, argument 0 the program. False when the command line does

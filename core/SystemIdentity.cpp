@@ -15,8 +15,7 @@ std::string ReadMachineText(const std::wstring& keyName, const wchar_t* valueNam
     Registry key;
     std::wstring value;
     if (!key.Open(keyName) || !key.ReadText(valueName, kMaxValueChars, value)) value.clear();
-    std::string text = WideToAnsi(value);
-    return text.empty() ? std::string("unknown") : text;
+    return value.empty() ? std::string("unknown") : WideToUtf8(value);
 }
 
 const wchar_t kWindowsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion";

@@ -1,9 +1,10 @@
 #pragma once
-// Facts about this Windows installation that the web-service requests carry. Each reads the
-// registry anew and gives "unknown" when the value is missing, empty or not text.
+// Facts about this Windows installation that the web-service requests carry, in UTF-8 as they
+// go on the wire. Each reads the registry anew and gives "unknown" when the value is missing,
+// empty or not text.
 #include <string>
 
-// "CurrentVersion" of HKLM\Software\Microsoft\Windows NT\CurrentVersion (code page 936).
+// "CurrentVersion" of HKLM\Software\Microsoft\Windows NT\CurrentVersion.
 std::string GetWindowsVersion();
 // "ProductName" of the same key.
 std::string GetWindowsName();

@@ -80,17 +80,18 @@ std::wstring AnsiToWide(const std::string& text) {
     return ToWide(kNarrowCodePage, MB_ERR_INVALID_CHARS, text, out) ? out : std::wstring();
 }
 
-std::string AnsiToUtf8(const std::string& text) {
-    std::wstring wide;
-    ToWide(kNarrowCodePage, 0, text, wide);
-    return WideToUtf8(wide);
-}
-
-std::string Utf8ToAnsi(const std::string& text) {
-    std::wstring wide;
-    ToWide(CP_UTF8, 0, text, wide);
+std::string TextToAnsi(const std::wstring& text) {
+    // A pair would give a "?" for each half: it becomes one "?" first.
+    std::wstring single;
+    single.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] <= 0xDFFF;
+        single += pair ? L'?' : text[i];
+        if (pair) ++i;
+    }
     std::string out;
-    FromWide(kNarrowCodePage, WC_NO_BEST_FIT_CHARS, wide, out, false);
+    FromWide(kNarrowCodePage, WC_NO_BEST_FIT_CHARS, single, out, false);
     return out;
 }
 
@@ -107,10 +108,27 @@ Text InsertCarriageReturns(const Text& text) {
     return out;
 }
 
+template <typename Text>
+Text RemoveCarriageReturns(const Text& text) {
+    Text out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::wstring ToCrLf(const std::wstring& text) { return InsertCarriageReturns(text); }
 std::string ToCrLf(const std::string& text) { return InsertCarriageReturns(text); }
+std::wstring ToLineFeeds(const std::wstring& text) { return RemoveCarriageReturns(text); }
+std::string ToLineFeeds(const std::string& text) { return RemoveCarriageReturns(text); }
 
 std::wstring Int64ToWString(std::int64_t value) {
     // Own digits: the C runtime's "%lld" is not dependable on every Windows.

@@ -28,7 +28,7 @@ CDuiString CEditUI::GetText() const {
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     int copied = GetWindowTextW(m_hwnd, &text[0], length + 1);
     text.resize(static_cast<size_t>(std::max(0, copied)));
-    return CDuiString(util::FromCrLf(text));
+    return CDuiString(ToLineFeeds(text));
 }
 
 void CEditUI::SetText(LPCTSTR text) {

@@ -54,21 +54,6 @@ bool IsAbsolutePath(const std::wstring& name) {
     return (name.size() > 2 && name[1] == L':') || name.compare(0, 2, L"\\\\") == 0;
 }
 
-
-std::wstring FromCrLf(const std::wstring& text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\r') {
-            out += L'\n';
-            if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 bool Intersect(RECT& out, const RECT& a, const RECT& b) {
     return IntersectRect(&out, &a, &b) != FALSE;
 }

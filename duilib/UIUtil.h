@@ -17,7 +17,6 @@ DWORD ParseColor(const wchar_t* text);
 bool ParseBool(const wchar_t* text);
 // "C:\..." or "\\server\...": a picture read from disk instead of the skin.
 bool IsAbsolutePath(const std::wstring& name);
-std::wstring FromCrLf(const std::wstring& text);
 // Whether a rectangle is empty or the two rectangles do not meet.
 bool Intersect(RECT& out, const RECT& a, const RECT& b);
 

@@ -5,14 +5,16 @@
 
 namespace {
 
-std::string Converted(const Json::Value& value) { return Utf8ToAnsi(JsonText(value)); }
+// A text of the answer as it came, but for its line ends: a CR LF or a CR alone would come back
+// from an edit control or a .txt file as two line ends.
+std::string AnswerText(const Json::Value& value) { return ToLineFeeds(JsonText(value)); }
 
-// Each member of "words_result": key = its name, value = its "words", both converted.
-void ReadWordsMembers(const Json::Value& answer, ParamMap& fields) {
+// Each member of "words_result": key = its name, value = its "words".
+void ReadWordsMembers(const Json::Value& answer, FieldMap& fields) {
     const Json::Value& words = JsonMember(answer, "words_result");
     if (!words.isObject()) return;
     for (const std::string& name : words.getMemberNames()) {
-        fields[Utf8ToAnsi(name)] = Converted(JsonMember(words[name], "words"));
+        fields[ToLineFeeds(name)] = AnswerText(JsonMember(words[name], "words"));
     }
 }
 
@@ -56,7 +58,7 @@ void ReadGeneralAnswer(const Json::Value& answer, std::string& text) {
     const Json::Value& lines = JsonMember(answer, "words_result");
     if (!lines.isArray()) return;
     for (const Json::Value& line : lines) {
-        text.append(Converted(JsonMember(line, "words"))).append("\n");
+        text.append(AnswerText(JsonMember(line, "words"))).append("\n");
     }
 }
 
@@ -69,10 +71,10 @@ void ReadIdCardAnswer(const Json::Value& answer, bool back, IdCardResult& result
 
 void ReadBankCardAnswer(const Json::Value& answer, BankCardResult& result) {
     const Json::Value& card = JsonMember(answer, "result");
-    result.fields[kBankNameKey] = Converted(JsonMember(card, "bank_name"));
-    result.fields[kBankCardNumberKey] = JsonText(JsonMember(card, "bank_card_number"));
+    result.fields[kBankNameKey] = AnswerText(JsonMember(card, "bank_name"));
+    result.fields[kBankCardNumberKey] = AnswerText(JsonMember(card, "bank_card_number"));
     std::string& validDate = result.fields[kBankValidDateKey];
-    validDate = JsonText(JsonMember(card, "valid_date"));
+    validDate = AnswerText(JsonMember(card, "valid_date"));
     if (validDate == "NO VALID") validDate.clear();
 }
 
@@ -80,30 +82,29 @@ void ReadLicenseAnswer(const Json::Value& answer, LicenseResult& result) { ReadW
 
 void ReadInvoiceAnswer(const Json::Value& answer, InvoiceResult& result) {
     const Json::Value& words = JsonMember(answer, "words_result");
-    auto converted = [&words](const char* key) { return Converted(JsonMember(words, key)); };
-    auto received = [&words](const char* key) { return JsonText(JsonMember(words, key)); };
-    result.invoiceType = converted("InvoiceType");
-    result.invoiceCode = received("InvoiceCode");
-    result.invoiceNum = received("InvoiceNum");
-    result.invoiceDate = converted("InvoiceDate");
-    result.totalAmount = received("TotalAmount");
-    result.totalTax = received("TotalTax");
-    result.amountInWords = converted("AmountInWords");
-    result.amountInFigures = received("AmountInFiguers");  // the service's own spelling
-    result.checkCode = received("CheckCode");
-    result.payee = converted("Payee");
-    result.checker = converted("Checker");
-    result.noteDrawer = converted("NoteDrawer");
-    result.sellerName = converted("SellerName");
-    result.sellerRegisterNum = received("SellerRegisterNum");
-    result.sellerAddress = converted("SellerAddress");
-    result.sellerBank = converted("SellerBank");
-    result.remarks = converted("Remarks");
-    result.purchaserName = converted("PurchaserName");
-    result.purchaserRegisterNum = received("PurchaserRegisterNum");
-    result.purchaserAddress = converted("PurchaserAddress");
-    result.purchaserBank = converted("PurchaserBank");
-    result.password = converted("Password");
+    auto text = [&words](const char* key) { return AnswerText(JsonMember(words, key)); };
+    result.invoiceType = text("InvoiceType");
+    result.invoiceCode = text("InvoiceCode");
+    result.invoiceNum = text("InvoiceNum");
+    result.invoiceDate = text("InvoiceDate");
+    result.totalAmount = text("TotalAmount");
+    result.totalTax = text("TotalTax");
+    result.amountInWords = text("AmountInWords");
+    result.amountInFigures = text("AmountInFiguers");  // the service's own spelling
+    result.checkCode = text("CheckCode");
+    result.payee = text("Payee");
+    result.checker = text("Checker");
+    result.noteDrawer = text("NoteDrawer");
+    result.sellerName = text("SellerName");
+    result.sellerRegisterNum = text("SellerRegisterNum");
+    result.sellerAddress = text("SellerAddress");
+    result.sellerBank = text("SellerBank");
+    result.remarks = text("Remarks");
+    result.purchaserName = text("PurchaserName");
+    result.purchaserRegisterNum = text("PurchaserRegisterNum");
+    result.purchaserAddress = text("PurchaserAddress");
+    result.purchaserBank = text("PurchaserBank");
+    result.password = text("Password");
 
     // A goods column that is not an array counts as absent.
     const Json::Value& names = JsonMember(words, "CommodityName");
@@ -120,11 +121,11 @@ void ReadInvoiceAnswer(const Json::Value& answer, InvoiceResult& result) {
         {"CommodityTax", &InvoiceRow::tax},
     };
     for (Json::ArrayIndex i = 0; i < count; ++i) {
-        if (InvoiceRow* row = RowOf(names[i], result)) row->name = Converted(JsonMember(names[i], "word"));
+        if (InvoiceRow* row = RowOf(names[i], result)) row->name = AnswerText(JsonMember(names[i], "word"));
         for (const auto& column : kColumns) {
             const Json::Value& entry = JsonElement(JsonMember(words, column.key), i);
             if (entry.isNull()) continue;
-            if (InvoiceRow* row = RowOf(entry, result)) row->*column.field = Converted(JsonMember(entry, "word"));
+            if (InvoiceRow* row = RowOf(entry, result)) row->*column.field = AnswerText(JsonMember(entry, "word"));
         }
     }
 }

@@ -13,7 +13,7 @@ bool IsFailedAnswer(const Json::Value& answer, int& code);
 
 ImageStatus ImageStatusFromText(const std::string& status);
 
-// Appends each line of "words_result", converted, with a line feed.
+// Appends each line of "words_result" with a line feed.
 void ReadGeneralAnswer(const Json::Value& answer, std::string& text);
 void ReadIdCardAnswer(const Json::Value& answer, bool back, IdCardResult& result);
 void ReadBankCardAnswer(const Json::Value& answer, BankCardResult& result);

@@ -1,10 +1,10 @@
 #pragma once
-// Result records of the card and invoice recognitions. Texts are narrow: code page 936 where
-// they come from words of the answer, the answer's ASCII bytes for codes, numbers and dates.
+// Result records of the card and invoice recognitions. Texts are UTF-8 as the answer sent them,
+// with line feeds alone as line ends.
 #include <string>
 #include <vector>
 
-#include "ParamMap.h"
+#include "FieldMap.h"
 
 // Status of one ID-card side, from the answer's "image_status".
 enum ImageStatus {
@@ -17,23 +17,23 @@ enum ImageStatus {
 };
 
 struct IdCardResult {
-    ParamMap fields;  // both sides end up in the one map
+    FieldMap fields;  // both sides end up in the one map
     int frontStatus = kImageOther;
     int backStatus = kImageOther;
 };
 
-// The three keys of a bank card's fields, in code page 936.
-constexpr char kBankNameKey[] = "\xD2\xF8\xD0\xD0\xC3\xFB";      // 银行名, converted
-constexpr char kBankCardNumberKey[] = "\xBF\xA8\xBA\xC5";          // 卡号, as received
-constexpr char kBankValidDateKey[] = "\xD3\xD0\xD0\xA7\xC6\xDA";  // 有效期, as received, "" for "NO VALID"
+// The three keys of a bank card's fields, in UTF-8.
+constexpr char kBankNameKey[] = "\xE9\x93\xB6\xE8\xA1\x8C\xE5\x90\x8D";       // 银行名
+constexpr char kBankCardNumberKey[] = "\xE5\x8D\xA1\xE5\x8F\xB7";                 // 卡号
+constexpr char kBankValidDateKey[] = "\xE6\x9C\x89\xE6\x95\x88\xE6\x9C\x9F";  // 有效期, "" for "NO VALID"
 
 struct BankCardResult {
-    ParamMap fields;  // kBankNameKey, kBankCardNumberKey, kBankValidDateKey
+    FieldMap fields;  // kBankNameKey, kBankCardNumberKey, kBankValidDateKey
 };
 
 // Driving licence, vehicle licence and business licence.
 struct LicenseResult {
-    ParamMap fields;
+    FieldMap fields;
 };
 
 struct InvoiceRow {

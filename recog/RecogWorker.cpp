@@ -134,7 +134,7 @@ void CRecogCtrl::RecognizeIdCard() {
     FormatFieldMap(card.fields, text);
     Lock lock(mutex);
     codes.push_back(backCode != 0 ? backCode : card.backStatus);
-    texts.push_back(AnsiToWide(text));
+    texts.push_back(Utf8ToWide(text));
 }
 
 void CRecogCtrl::RecognizeFiles() {

@@ -101,7 +101,7 @@ int RecognizeImage(const std::wstring& path, int fileIndex, int page, int pageCo
     });
     if (code == 0) CountConversion(kind);
     std::lock_guard<std::recursive_mutex> lock(job->mutex);
-    job->texts.push_back(AnsiToWide(text));
+    job->texts.push_back(Utf8ToWide(text));
     job->codes.push_back(code);
     return code;
 }

@@ -5,14 +5,14 @@
 
 namespace {
 
-// The labels are written as wide text here and turned into code page 936 bytes, whatever the
-// source file's encoding.
-std::string Gbk(const wchar_t* text) { return WideToAnsi(text); }
+// The labels are written as wide text here and turned into UTF-8, whatever the source file's
+// encoding.
+std::string Utf8(const wchar_t* text) { return WideToUtf8(text); }
 
 }  // namespace
 
-void FormatFieldMap(const ParamMap& fields, std::string& out) {
-    const std::string colon = Gbk(L"：");
+void FormatFieldMap(const FieldMap& fields, std::string& out) {
+    const std::string colon = Utf8(L"：");
     for (const auto& field : fields) {
         out += field.first;
         out += colon;
@@ -48,10 +48,10 @@ void FormatInvoice(const InvoiceResult& invoice, std::string& out) {
         {L"\n备注：", &InvoiceResult::remarks},
     };
     for (const auto& entry : kFields) {
-        out += Gbk(entry.label);
+        out += Utf8(entry.label);
         out += invoice.*entry.field;
     }
-    out += Gbk(L"\n商品清单：\n");
+    out += Utf8(L"\n商品清单：\n");
 
     const struct {
         const wchar_t* label;
@@ -63,7 +63,7 @@ void FormatInvoice(const InvoiceResult& invoice, std::string& out) {
     };
     for (const InvoiceRow& row : invoice.rows) {
         for (const auto& column : kColumns) {
-            out += Gbk(column.label);
+            out += Utf8(column.label);
             out += row.*column.column;
         }
         out += '\n';

@@ -1,12 +1,12 @@
 #pragma once
-// The texts of the card, licence and invoice recognitions: narrow code page 936 text, one
-// labelled field per line, every line ended by a single line feed. Both append to out.
+// The texts of the card, licence and invoice recognitions: UTF-8, one labelled field per line,
+// every line ended by a single line feed. Both append to out.
 #include <string>
 
 #include "OcrResults.h"
 
-// "key：value\n" for each entry, in the map's byte order of the keys.
-void FormatFieldMap(const ParamMap& fields, std::string& out);
+// "key：value\n" for each entry, in the map's order.
+void FormatFieldMap(const FieldMap& fields, std::string& out);
 // The invoice's fields in a fixed order, then its goods lines.
 void FormatInvoice(const InvoiceResult& invoice, std::string& out);
 // The label of a recognition kind in dated output names; "" for kinds without one.

@@ -134,13 +134,13 @@ RequestFlag HttpAction::SendUninstallFeedback(bool convFail, bool messyCode, boo
              MakeParam("soft_type", "22"),
              MakeParam("mac_id", MachineId()),
              MakeParam("version", ProgramVersion()),
-             MakeParam("packagename", AnsiToUtf8(GetPackageName())),
-             MakeParam("system_name", AnsiToUtf8(GetWindowsVersion())),
-             MakeParam("sys", AnsiToUtf8(GetWindowsName())),
+             MakeParam("packagename", GetPackageName()),
+             MakeParam("system_name", GetWindowsVersion()),
+             MakeParam("sys", GetWindowsName()),
              MakeParam("ConvFail", TrueFalse(convFail)),
              MakeParam("MessyCode", TrueFalse(messyCode)),
              MakeParam("NotOftenUsed", TrueFalse(notOftenUsed)),
-             MakeParam("other_reason", AnsiToUtf8(otherReason)),
+             MakeParam("other_reason", otherReason),
              MakeParam("connect", connect),
          })
         params.insert(pair);

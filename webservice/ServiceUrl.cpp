@@ -21,8 +21,8 @@ std::string ProgramVersion() { return WideToUtf8(CVersionInfoHelp::GetInstance()
 Http::URL::AttribMap BuildCommonParams() {
     Http::URL::AttribMap params;
     params.insert(MakeParam("version", ProgramVersion()));
-    params.insert(MakeParam("win_type", AnsiToUtf8(GetWindowsVersion())));
-    params.insert(MakeParam("packagename", AnsiToUtf8(GetPackageName())));
+    params.insert(MakeParam("win_type", GetWindowsVersion()));
+    params.insert(MakeParam("packagename", GetPackageName()));
     params.insert(MakeParam("mac_id", MachineId()));
     params.insert(MakeParam("token", ReadServiceSettings().webToken));
     params.insert(MakeParam("soft_type", "22"));

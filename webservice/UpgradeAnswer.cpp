@@ -34,6 +34,6 @@ UpgradeAnswer ReadUpgradeAnswer(Http::Response* posted) {
         return read;
     }
     read.verdict = UpgradeAnswer::kNewVersion;
-    read.message = AnsiToWide(Utf8ToAnsi(JsonText(JsonMember(answer.root, "msg"))));
+    read.message = Utf8ToWide(JsonText(JsonMember(answer.root, "msg")));
     return read;
 }

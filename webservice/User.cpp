@@ -96,12 +96,12 @@ void User::SetUid(const std::string& uid) {
     TraceUid(uid);
 }
 
-void User::SetUsername(const std::string& name) { SetValue("username", AnsiToUtf8(name)); }
+void User::SetUsername(const std::wstring& name) { SetValue("username", WideToUtf8(name)); }
 void User::SetOpenKey(const std::string& key) { SetValue(kOpenKey, key); }
 void User::SetOpenId(const std::string& id) { SetValue("openid", id); }
 void User::SetNickPath(const std::wstring& path) { SetValue("nickpath", WideToUtf8(path)); }
 std::string User::GetUid() const { return GetValue("uid"); }
-std::string User::GetUsername() const { return Utf8ToAnsi(GetValue("username")); }
+std::wstring User::GetUsername() const { return Utf8ToWide(GetValue("username")); }
 std::string User::GetOpenKey() const { return GetValue(kOpenKey); }
 std::wstring User::GetNickPath() const { return Utf8ToWide(GetValue("nickpath")); }
 std::wstring User::GetFolder() const { return folder_; }
@@ -124,8 +124,8 @@ void User::SetUserInfo(const Json::Value& user) {
     if (data_.isObject()) data_.clear();
     const std::string uid = JsonText(JsonMember(user, "uid"));
     SetValueLocked("uid", uid);
-    // Through the ANSI code page and back, as the name is shown.
-    SetValueLocked("username", AnsiToUtf8(Utf8ToAnsi(JsonText(JsonMember(user, "username")))));
+    // Bytes that are not UTF-8 become U+FFFD: the file stays UTF-8.
+    SetValueLocked("username", WideToUtf8(Utf8ToWide(JsonText(JsonMember(user, "username")))));
     SetValueLocked(kOpenKey, JsonText(JsonMember(user, "open_key")));
     SetValueLocked("openid", JsonText(JsonMember(user, "open_id")));
     SetValueLocked("phone", JsonText(JsonMember(user, "phone")));

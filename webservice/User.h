@@ -28,14 +28,14 @@ public:
     void Save();
 
     void SetUid(const std::string& uid);
-    // The name is in the ANSI code page (936); the file holds it as UTF-8.
-    void SetUsername(const std::string& name);
+    // Wide, so that no character of the name is lost; UTF-8 in the file.
+    void SetUsername(const std::wstring& name);
     void SetOpenKey(const std::string& key);
     void SetOpenId(const std::string& id);
     // Wide, since the user data folder may hold any character; UTF-8 in the file.
     void SetNickPath(const std::wstring& path);
     std::string GetUid() const;
-    std::string GetUsername() const;
+    std::wstring GetUsername() const;
     std::string GetOpenKey() const;
     std::wstring GetNickPath() const;
     std::wstring GetFolder() const;

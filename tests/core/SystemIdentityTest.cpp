@@ -28,9 +28,9 @@ TEST(SystemIdentity, PackageNameFromTheInstallersKey) {
         std::string expected;
     } cases[] = {
         {L"zarvo_setup_01", "zarvo_setup_01"},
-        {L"\u4e2d\u6587\u5305", "\xd6\xd0\xce\xc4\xb0\xfc"},  // code page 936 bytes
+        {L"\u4e2d\u6587\u5305", "\xe4\xb8\xad\xe6\x96\x87\xe5\x8c\x85"},  // UTF-8, as it goes on the wire
         {L"", "unknown"},
-        {L"\u0e01\u0e02", "unknown"},  // no code page 936 form
+        {L"\u0e01\u0e02\U0001F600", "\xe0\xb8\x81\xe0\xb8\x82\xf0\x9f\x98\x80"},  // beyond code page 936 too
         {std::wstring(99, L'p'), std::string(99, 'p')},
         {std::wstring(150, L'p'), "unknown"},  // longer than the reader takes
     };
@@ -47,7 +47,7 @@ TEST(SystemIdentity, WindowsVersionAndName) {
     SetText(key, L"CurrentVersion", L"6.3");
     SetText(key, L"ProductName", L"Windows \u4e13\u4e1a\u7248");
     EXPECT_EQ("6.3", GetWindowsVersion());
-    EXPECT_EQ("Windows \xd7\xa8\xd2\xb5\xb0\xe6", GetWindowsName());
+    EXPECT_EQ("Windows \xe4\xb8\x93\xe4\xb8\x9a\xe7\x89\x88", GetWindowsName());
 }
 
 TEST(SystemIdentity, AdapterCharacteristicsByInstanceId) {

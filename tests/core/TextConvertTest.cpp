@@ -61,8 +61,6 @@ TEST(TextConversions, StopAtTheFirstNul) {
     EXPECT_EQ(WideToUtf8(std::wstring(L"ab\0cd", 5)), "ab");
     EXPECT_EQ(WideToAnsi(std::wstring(L"ab\0cd", 5)), "ab");
     EXPECT_EQ(AnsiToWide(std::string("ab\0cd", 5)), L"ab");
-    EXPECT_EQ(AnsiToUtf8(std::string("ab\0cd", 5)), "ab");
-    EXPECT_EQ(Utf8ToAnsi(std::string("ab\0cd", 5)), "ab");
 }
 
 // Runs under code page 936 and under the default 1252: a character either code page has only a
@@ -101,24 +99,40 @@ TEST(WideToUtf8, KeepsEverythingButUnpairedSurrogates) {
     EXPECT_EQ(WideToUtf8(L""), "");
 }
 
-// Whatever the system's ANSI code page, narrow text is GBK throughout: recognised texts and
-// user names keep their Chinese characters.
-TEST(Utf8AndNarrow, ConvertThroughGbk) {
-    EXPECT_EQ(Utf8ToAnsi(kUtf8ZhongWen), kGbkZhongWen);
-    EXPECT_EQ(AnsiToUtf8(kGbkZhongWen), kUtf8ZhongWen);
-    EXPECT_EQ(AnsiToWide(Utf8ToAnsi(kUtf8ZhongWen + "-x")), kZhongWen + L"-x");
-    EXPECT_EQ(Utf8ToAnsi(""), "");
-    EXPECT_EQ(AnsiToUtf8(""), "");
+// A text put into code page 936 keeps what it can, whatever the system's ANSI code page: one "?"
+// for each character that code page lacks, never a look-alike, never an empty text.
+TEST(TextToAnsi, KeepsWhatCodePage936HasAndMarksTheRest) {
+    const struct {
+        std::wstring text;
+        std::string bytes;
+    } cases[] = {
+        {kZhongWen + L"ab1", kGbkZhongWen + "ab1"},
+        {L"\x9762\x79EFm\x00B2 \x8868\x60C5\xD83D\xDE00 Stra\x00DF" L"e \x00BD \x2122",
+         "\xC3\xE6\xBB\xFDm? \xB1\xED\xC7\xE9? Stra?e ? ?"},
+        {L"\x0100\x00A5\x00A2", "???"},  // no best fit: not "A", nor the full-width yen and cent
+        {L"\xD83D\xDE00\xD83D\xDE01", "??"},  // one "?" per pair
+        {L"a\xD800" L"b\xDC00", "a?b?"},      // halves without their partner
+        {L"?", "?"},
+        {L"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextToAnsi(c.text), c.bytes) << WideToUtf8(c.text);
+    EXPECT_EQ(TextToAnsi(std::wstring(L"ab\0cd", 5)), "ab");
 }
 
-TEST(Utf8AndNarrow, NeverFailOnBadInput) {
-    // Invalid UTF-8 and characters GBK lacks become replacements, never an empty text.
-    EXPECT_FALSE(Utf8ToAnsi("\xFF\xFE" "abc").empty());
-    EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x98\x80" "a").back(), 'a');
-    EXPECT_FALSE(AnsiToUtf8("abc\x81").empty());
-    // A replacement, never a look-alike.
-    EXPECT_EQ(Utf8ToAnsi("m\xC2\xB2"), "m?");
-    EXPECT_EQ(AnsiToUtf8("abc\x81").substr(0, 3), "abc");
+TEST(ToLineFeeds, EveryLineEndBecomesOneLineFeed) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* lines;
+    } cases[] = {
+        {L"a\r\nb", L"a\nb"}, {L"a\rb", L"a\nb"},         {L"a\nb", L"a\nb"},     {L"a\r\r\nb", L"a\n\nb"},
+        {L"\n\r", L"\n\n"},   {L"\r\n\r\n", L"\n\n"},    {L"x\r", L"x\n"},        {L"", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToLineFeeds(std::wstring(c.text)), c.lines) << WideToUtf8(c.text);
+        EXPECT_EQ(ToLineFeeds(WideToUtf8(c.text)), WideToUtf8(c.lines)) << WideToUtf8(c.text);
+    }
+    // The way back from the form an edit control or a .txt file wants.
+    EXPECT_EQ(ToLineFeeds(ToCrLf(std::wstring(L"a\n\nb\n"))), L"a\n\nb\n");
 }
 
 TEST(Int64ToWString, FormatsDecimal) {

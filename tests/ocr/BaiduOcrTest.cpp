@@ -15,11 +15,8 @@
 #include "ProgramFolder.h"
 #include "StandinControl.h"
 #include "TestEnv.h"
-#include "TextConvert.h"
 
 namespace {
-
-std::string Gbk(const char* utf8) { return Utf8ToAnsi(utf8); }
 
 // One call of every operation on the given picture; each returns its code.
 std::vector<std::function<int()>> AllOperations(const std::wstring& picture) {
@@ -67,7 +64,7 @@ TEST_F(BaiduOcr, EveryKindFillsItsRecord) {
     auto ocr = CBaiduOCR::GetInstance();
     std::string text = "kept\n";
     ASSERT_EQ(ocr->RecognizeGeneral(picture, text), 0);
-    EXPECT_EQ(text, "kept\n" + Gbk("第一行文字") + "\nSecond line\n");
+    EXPECT_EQ(text, "kept\n第一行文字\nSecond line\n");
 
     IdCardResult card;
     ASSERT_EQ(ocr->RecognizeIdCard(picture, false, card), 0);
@@ -75,12 +72,12 @@ TEST_F(BaiduOcr, EveryKindFillsItsRecord) {
     EXPECT_EQ(card.frontStatus, kImageNormal);
     EXPECT_EQ(card.backStatus, kImageNormal);
     EXPECT_EQ(card.fields.size(), 9u);
-    EXPECT_EQ(card.fields[Gbk("姓名")], Gbk("张三"));
-    EXPECT_EQ(card.fields[Gbk("签发机关")], Gbk("北京市公安局海淀分局"));
+    EXPECT_EQ(card.fields["姓名"], "张三");
+    EXPECT_EQ(card.fields["签发机关"], "北京市公安局海淀分局");
 
     BankCardResult bank;
     ASSERT_EQ(ocr->RecognizeBankCard(picture, bank), 0);
-    EXPECT_EQ(bank.fields, (ParamMap{{kBankNameKey, Gbk("中国工商银行")},
+    EXPECT_EQ(bank.fields, (FieldMap{{kBankNameKey, "中国工商银行"},
                                      {kBankCardNumberKey, "6222 0000 1111 2222"},
                                      {kBankValidDateKey, "07/29"}}));
 
@@ -88,16 +85,16 @@ TEST_F(BaiduOcr, EveryKindFillsItsRecord) {
     ASSERT_EQ(ocr->RecognizeDrivingLicense(picture, driving), 0);
     ASSERT_EQ(ocr->RecognizeVehicleLicense(picture, vehicle), 0);
     ASSERT_EQ(ocr->RecognizeBusinessLicense(picture, business), 0);
-    EXPECT_EQ(driving.fields[Gbk("准驾车型")], "C1");
-    EXPECT_EQ(vehicle.fields[Gbk("号牌号码")], Gbk("京A12345"));
-    EXPECT_EQ(business.fields[Gbk("法人")], Gbk("李四"));
+    EXPECT_EQ(driving.fields["准驾车型"], "C1");
+    EXPECT_EQ(vehicle.fields["号牌号码"], "京A12345");
+    EXPECT_EQ(business.fields["法人"], "李四");
 
     InvoiceResult invoice;
     ASSERT_EQ(ocr->RecognizeVatInvoice(picture, invoice), 0);
-    EXPECT_EQ(invoice.invoiceType, Gbk("专用发票"));
+    EXPECT_EQ(invoice.invoiceType, "专用发票");
     EXPECT_EQ(invoice.amountInFigures, "113.00");
     ASSERT_EQ(invoice.rows.size(), 1u);
-    EXPECT_EQ(invoice.rows[0].name, Gbk("办公用品"));
+    EXPECT_EQ(invoice.rows[0].name, "办公用品");
     EXPECT_EQ(invoice.rows[0].tax, "13.00");
 
     // The options of each operation on the wire, and the prepared picture gone.

@@ -10,8 +10,6 @@ namespace {
 
 using ocrtest::ParseJson;
 
-// GBK of the UTF-8 text, as every converted value holds it.
-std::string Gbk(const char* utf8) { return Utf8ToAnsi(utf8); }
 
 TEST(OcrAnswers, FailureCodes) {
     const struct {
@@ -48,7 +46,7 @@ TEST(OcrAnswers, GeneralTextAppendsOneLineFeedEndedLinePerArrayElement) {
         std::string lines;
     } cases[] = {
         {R"({"words_result_num": 2, "words_result": [{"words": "第一行"}, {"words": "two"}]})",
-         Gbk("第一行") + "\ntwo\n"},
+         "第一行\ntwo\n"},
         // The array's own length counts, not the number sent beside it.
         {R"({"words_result_num": 3, "words_result": [{"words": "a"}, {"words": "b"}]})", "a\nb\n"},
         {R"({"words_result_num": 4294967295, "words_result": [{"words": "a"}]})", "a\n"},
@@ -63,6 +61,73 @@ TEST(OcrAnswers, GeneralTextAppendsOneLineFeedEndedLinePerArrayElement) {
         ReadGeneralAnswer(ParseJson(c.answer), text);
         EXPECT_EQ(text, "before\n" + c.lines);
     }
+}
+
+// Every text keeps the characters the service sent, also those code page 936 lacks, and holds
+// line feeds alone: a CR LF or a CR alone would come back from an edit control or a .txt file as
+// two line ends.
+TEST(OcrAnswers, TextsKeepEveryCharacterAndHoldLineFeedsAlone) {
+    const std::string sample = "面积m² 表情😀 Straße ½ ™";
+    const struct {
+        const char* words;  // a JSON string
+        std::string text;
+    } cases[] = {
+        {R"("面积m² 表情😀 Straße ½ ™")", sample},
+        {R"("\u9762\u79efm\u00b2 \u8868\u60c5\ud83d\ude00 Stra\u00dfe \u00bd \u2122")", sample},
+        {R"("a\r\nb\rc\n\r\nd\r")", "a\nb\nc\n\nd\n"},
+        {R"("\r\r\n")", "\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        const std::string words = c.words;
+        std::string text;
+        ReadGeneralAnswer(ParseJson(R"({"words_result": [{"words": )" + words + "}]}"), text);
+        EXPECT_EQ(text, c.text + "\n");
+
+        LicenseResult licence;
+        ReadLicenseAnswer(ParseJson(R"({"words_result": {"住址": {"words": )" + words + "}}}"), licence);
+        EXPECT_EQ(licence.fields, (FieldMap{{"住址", c.text}}));
+
+        BankCardResult bank;
+        ReadBankCardAnswer(ParseJson(R"({"result": {"bank_name": )" + words + "}}"), bank);
+        EXPECT_EQ(bank.fields[kBankNameKey], c.text);
+
+        InvoiceResult invoice;
+        ReadInvoiceAnswer(ParseJson(R"({"words_result": {"Remarks": )" + words + R"(, "InvoiceCode": )" + words +
+                                    R"(, "CommodityName": [{"row": "1", "word": )" + words + "}]}}"),
+                          invoice);
+        EXPECT_EQ(invoice.remarks, c.text);
+        EXPECT_EQ(invoice.invoiceCode, c.text);
+        ASSERT_EQ(invoice.rows.size(), 1u);
+        EXPECT_EQ(invoice.rows[0].name, c.text);
+    }
+}
+
+// Users see the fields in the order of their names in code page 936, not in UTF-8's order; a
+// name that code page lacks still has a place of its own.
+TEST(OcrAnswers, FieldsKeepTheOrderOfTheirNamesInCodePage936) {
+    const struct {
+        const char* answer;
+        std::vector<std::string> names;
+    } cases[] = {
+        // In UTF-8 住址 would come first and 民族 last.
+        {R"({"words_result": {"住址": {}, "姓名": {}, "出生": {}, "民族": {}}})", {"出生", "民族", "姓名", "住址"}},
+        {R"({"words_result": {"b": {}, "😀": {}, "A": {}, "½": {}, "中": {}}})", {"½", "😀", "A", "b", "中"}},
+        {R"({"words_result": {"😀x": {}, "😁x": {}, "?x": {}}})", {"?x", "😀x", "😁x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        LicenseResult licence;
+        ReadLicenseAnswer(ParseJson(c.answer), licence);
+        std::vector<std::string> names;
+        for (const auto& field : licence.fields) names.push_back(field.first);
+        EXPECT_EQ(names, c.names);
+    }
+    BankCardResult bank;
+    ReadBankCardAnswer(ParseJson(R"({"result": {"bank_name": "x"}})"), bank);
+    std::vector<std::string> names;
+    for (const auto& field : bank.fields) names.push_back(field.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"卡号", "银行名", "有效期"}));
 }
 
 TEST(OcrAnswers, IdCardSideStatusAndFields) {
@@ -94,9 +159,9 @@ TEST(OcrAnswers, IdCardSideStatusAndFields) {
     ReadIdCardAnswer(ParseJson(R"({"image_status": "normal",
                                    "words_result": {"姓名": {"words": "李四"}, "签发机关": {"words": "某局"}}})"),
                      true, card);
-    const ParamMap expected = {
-        {Gbk("姓名"), Gbk("李四")}, {Gbk("住址"), Gbk("北京")}, {Gbk("出生"), "19900101"},
-        {Gbk("民族"), ""},          {Gbk("性别"), ""},          {Gbk("签发机关"), Gbk("某局")},
+    const FieldMap expected = {
+        {"姓名", "李四"}, {"住址", "北京"}, {"出生", "19900101"},
+        {"民族", ""},          {"性别", ""},          {"签发机关", "某局"},
     };
     EXPECT_EQ(card.fields, expected);
     EXPECT_EQ(card.frontStatus, kImageOther);  // the front answer had no status
@@ -109,7 +174,7 @@ TEST(OcrAnswers, BankCardFields) {
         std::string name, number, validDate;
     } cases[] = {
         {R"({"result": {"bank_card_number": "6222 0000", "valid_date": "07/29", "bank_name": "工商银行"}})",
-         Gbk("工商银行"), "6222 0000", "07/29"},
+         "工商银行", "6222 0000", "07/29"},
         {R"({"result": {"bank_card_number": "62\u00e9", "valid_date": "NO VALID", "bank_name": ""}})", "",
          "62\xC3\xA9", ""},
         {R"({"result": {"valid_date": "no valid", "bank_card_number": 6222}})", "", "6222", "no valid"},
@@ -121,7 +186,7 @@ TEST(OcrAnswers, BankCardFields) {
         BankCardResult card;
         card.fields[kBankValidDateKey] = "old";
         ReadBankCardAnswer(ParseJson(c.answer), card);
-        const ParamMap expected = {{kBankNameKey, c.name}, {kBankCardNumberKey, c.number}, {kBankValidDateKey, c.validDate}};
+        const FieldMap expected = {{kBankNameKey, c.name}, {kBankCardNumberKey, c.number}, {kBankValidDateKey, c.validDate}};
         EXPECT_EQ(card.fields, expected);
     }
 }
@@ -129,7 +194,7 @@ TEST(OcrAnswers, BankCardFields) {
 TEST(OcrAnswers, LicenseFields) {
     LicenseResult licence;
     ReadLicenseAnswer(ParseJson(R"({"words_result": {"证号": {"words": "110"}, "姓名": {"words": "张三"}}})"), licence);
-    EXPECT_EQ(licence.fields, (ParamMap{{Gbk("证号"), "110"}, {Gbk("姓名"), Gbk("张三")}}));
+    EXPECT_EQ(licence.fields, (FieldMap{{"证号", "110"}, {"姓名", "张三"}}));
     LicenseResult none;
     ReadLicenseAnswer(ParseJson(R"({"words_result": [{"words": "x"}]})"), none);
     EXPECT_TRUE(none.fields.empty());
@@ -145,28 +210,28 @@ TEST(OcrAnswers, InvoiceFieldsConvertedOrAsReceived) {
         "SellerRegisterNum": "S1", "SellerAddress": "地址", "SellerBank": "银行", "PurchaserName": "买方",
         "PurchaserRegisterNum": "P1", "PurchaserAddress": "买地址", "PurchaserBank": "买银行", "Password": "密码"}})"),
                       invoice);
-    EXPECT_EQ(invoice.invoiceType, Gbk("专用发票"));
+    EXPECT_EQ(invoice.invoiceType, "专用发票");
     EXPECT_EQ(invoice.invoiceCode, "11\xEF\xBC\x90" "0");  // as received: the UTF-8 bytes
     EXPECT_EQ(invoice.invoiceNum, "1234");
-    EXPECT_EQ(invoice.invoiceDate, Gbk("2026年01月01日"));
+    EXPECT_EQ(invoice.invoiceDate, "2026年01月01日");
     EXPECT_EQ(invoice.totalAmount, "100.00");
     EXPECT_EQ(invoice.totalTax, "13.00");
-    EXPECT_EQ(invoice.amountInWords, Gbk("壹佰"));
+    EXPECT_EQ(invoice.amountInWords, "壹佰");
     EXPECT_EQ(invoice.amountInFigures, "113.00");
     EXPECT_EQ(invoice.checkCode, "C");
-    EXPECT_EQ(invoice.payee, Gbk("甲"));
-    EXPECT_EQ(invoice.checker, Gbk("乙"));
-    EXPECT_EQ(invoice.noteDrawer, Gbk("丙"));
-    EXPECT_EQ(invoice.sellerName, Gbk("卖方"));
+    EXPECT_EQ(invoice.payee, "甲");
+    EXPECT_EQ(invoice.checker, "乙");
+    EXPECT_EQ(invoice.noteDrawer, "丙");
+    EXPECT_EQ(invoice.sellerName, "卖方");
     EXPECT_EQ(invoice.sellerRegisterNum, "S1");
-    EXPECT_EQ(invoice.sellerAddress, Gbk("地址"));
-    EXPECT_EQ(invoice.sellerBank, Gbk("银行"));
+    EXPECT_EQ(invoice.sellerAddress, "地址");
+    EXPECT_EQ(invoice.sellerBank, "银行");
     EXPECT_EQ(invoice.remarks, "");
-    EXPECT_EQ(invoice.purchaserName, Gbk("买方"));
+    EXPECT_EQ(invoice.purchaserName, "买方");
     EXPECT_EQ(invoice.purchaserRegisterNum, "P1");
-    EXPECT_EQ(invoice.purchaserAddress, Gbk("买地址"));
-    EXPECT_EQ(invoice.purchaserBank, Gbk("买银行"));
-    EXPECT_EQ(invoice.password, Gbk("密码"));
+    EXPECT_EQ(invoice.purchaserAddress, "买地址");
+    EXPECT_EQ(invoice.purchaserBank, "买银行");
+    EXPECT_EQ(invoice.password, "密码");
     EXPECT_TRUE(invoice.rows.empty());
 }
 
@@ -186,9 +251,9 @@ TEST(OcrAnswers, InvoiceRowsGoWhereTheirRowNumbersSay) {
     const struct {
         std::string name, num, amount, taxRate, tax;
     } rows[] = {
-        {Gbk("甲"), "", "10", "", "0.10"},
-        {Gbk("乙"), "6", "20", "13%", ""},
-        {Gbk("丙"), "", "30", "", "0.30"},
+        {"甲", "", "10", "", "0.10"},
+        {"乙", "6", "20", "13%", ""},
+        {"丙", "", "30", "", "0.30"},
     };
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);

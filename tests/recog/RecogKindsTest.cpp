@@ -184,4 +184,46 @@ TEST_F(RecogKinds, PictureToDocumentWritesADocxThroughTheConverter) {
     EXPECT_EQ(ConvertStatistics(2), Statistics(2, {"", uid}));
 }
 
+// Every output keeps the characters the service sent, those outside code page 936 too, and each
+// line end once: a CR LF or a CR alone inside a text is one line end in the .txt, .doc and .docx.
+TEST_F(RecogKinds, TextsKeepEveryCharacterAndLineEndInEveryOutput) {
+    const std::string sample = "面积m² 表情😀 Straße ½ ™";
+    const std::wstring wideSample = L"面积m\u00b2 表情\U0001F600 Stra\u00dfe \u00bd \u2122";
+    Json::Value licence;
+    licence["json"]["log_id"] = 9;
+    licence["json"]["words_result"][sample]["words"] = sample + "\r\nCR LF\rCR";
+    const struct Case {
+        int kind, outType;
+        const char* endpoint;
+        Json::Value answer;
+        std::wstring text;
+    } cases[] = {
+        {0, 0, "general_basic", OneLineAnswer(sample + "\r\nCR LF\rCR"), wideSample + L"\nCR LF\nCR\n"},
+        {0, 1, "general_basic", OneLineAnswer(sample + "\r\nCR LF\rCR"), wideSample + L"\nCR LF\nCR\n"},
+        {0, 2, "general_basic", OneLineAnswer(sample + "\r\nCR LF\rCR"), wideSample + L"\nCR LF\nCR\n"},
+        {6, 0, "driving_license", licence, wideSample + L"：" + wideSample + L"\nCR LF\nCR\n"},
+        {6, 2, "driving_license", licence, wideSample + L"：" + wideSample + L"\nCR LF\nCR\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " to output type " + std::to_string(c.outType));
+        ASSERT_TRUE(ResetWithCredentials());
+        ASSERT_TRUE(standin::Script("ocr", c.endpoint, c.answer));
+        job->SetOutType(c.outType);
+        Prepare(c.kind, {Picture(L"every_character.png")});
+        ASSERT_TRUE(runner.Run().done);
+        EXPECT_EQ(job->codes, std::vector<int>{0});
+        EXPECT_EQ(job->texts, std::vector<std::wstring>{c.text});
+        if (c.outType == 0) {
+            // UTF-8 with its mark, since the ANSI code page lacks some of the characters.
+            EXPECT_EQ(FileBytes(job->outputPath), "\xEF\xBB\xBF" + WideToUtf8(ToCrLf(c.text)));
+            continue;
+        }
+        std::vector<std::wstring> paragraphs;
+        std::string error;
+        ASSERT_TRUE(docread::ReadDocumentParagraphs(job->outputPath, paragraphs, error)) << error;
+        EXPECT_EQ(paragraphs, docread::ParagraphsOf(c.text));
+    }
+    job->SetOutType(0);
+}
+
 }  // namespace

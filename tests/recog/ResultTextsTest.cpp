@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Gbk(const wchar_t* text) { return WideToAnsi(text); }
+std::string Utf8(const wchar_t* text) { return WideToUtf8(text); }
 
 TEST(PageTexts, EveryPageBeginsOnALineOfItsOwn) {
     struct Case {
@@ -27,32 +27,40 @@ TEST(PageTexts, EveryPageBeginsOnALineOfItsOwn) {
     EXPECT_EQ(SeparatedPages({L"a", L"", L"b"}), (std::vector<std::wstring>{L"a\n", L"", L"b"}));
 }
 
-TEST(ResultTexts, FieldMapListsKeysInByteOrder) {
+TEST(ResultTexts, FieldMapListsKeysInCodePage936Order) {
     BankCardResult card;
-    card.fields[Gbk(L"银行名")] = Gbk(L"招商银行");
-    card.fields[Gbk(L"卡号")] = "6225 8801 2345 6789";
-    card.fields[Gbk(L"有效期")] = "";  // "NO VALID" leaves it empty
+    card.fields[Utf8(L"银行名")] = Utf8(L"招商银行");
+    card.fields[Utf8(L"卡号")] = "6225 8801 2345 6789";
+    card.fields[Utf8(L"有效期")] = "";  // "NO VALID" leaves it empty
     std::string text = "kept:";
     FormatFieldMap(card.fields, text);
-    EXPECT_EQ(text, "kept:" + Gbk(L"卡号：6225 8801 2345 6789\n银行名：招商银行\n有效期：\n"));
-    EXPECT_EQ(Gbk(L"：").size(), 2u);
+    EXPECT_EQ(text, "kept:" + Utf8(L"卡号：6225 8801 2345 6789\n银行名：招商银行\n有效期：\n"));
+    EXPECT_EQ(Utf8(L"：").size(), 3u);
+
+    // Texts outside code page 936 are kept in names and values alike.
+    LicenseResult licence;
+    licence.fields[Utf8(L"面积")] = Utf8(L"m\u00b2 \U0001F600");
+    licence.fields[Utf8(L"Stra\u00dfe \u2122")] = Utf8(L"\u00bd");
+    std::string kept;
+    FormatFieldMap(licence.fields, kept);
+    EXPECT_EQ(kept, Utf8(L"Stra\u00dfe \u2122：\u00bd\n面积：m\u00b2 \U0001F600\n"));
 
     std::string empty;
-    FormatFieldMap(ParamMap(), empty);
+    FormatFieldMap(FieldMap(), empty);
     EXPECT_EQ(empty, "");
 }
 
 TEST(ResultTexts, InvoiceWithoutGoods) {
     InvoiceResult invoice;
-    invoice.invoiceType = Gbk(L"增值税专用发票");
+    invoice.invoiceType = Utf8(L"增值税专用发票\U0001F600");
     invoice.invoiceCode = "3100";
     invoice.amountInFigures = "113.00";
-    invoice.amountInWords = Gbk(L"壹佰壹拾叁圆整");
+    invoice.amountInWords = Utf8(L"壹佰壹拾叁圆整");
     invoice.checkCode = "never shown";
     invoice.password = "never shown";
     std::string text;
     FormatInvoice(invoice, text);
-    EXPECT_EQ(text, Gbk(L"发票种类名称：增值税专用发票\n发票代码：3100\n发票号码：\n开票日期：\n合计金额：\n"
+    EXPECT_EQ(text, Utf8(L"发票种类名称：增值税专用发票\U0001F600\n发票代码：3100\n发票号码：\n开票日期：\n合计金额：\n"
                         L"合计税额：\n价税合计(小写)：113.00\n价税合计(大写)：壹佰壹拾叁圆整\n开票人：\n复核：\n"
                         L"收款人：\n购方名称：\n购方纳税人识别号：\n购方地址电话：\n购方开户行及账号：\n"
                         L"销售方名称：\n销售方纳税人识别号：\n销售方地址电话：\n销售方开户行及账号：\n备注：\n"
@@ -71,10 +79,10 @@ TEST(ResultTexts, InvoiceFieldOrderAndGoodsLines) {
     invoice.rows.push_back({"n2", "", "", "", "", "", "", ""});
     std::string text;
     FormatInvoice(invoice, text);
-    const std::string drawer = Gbk(L"\n开票人：D\n复核：C\n收款人：P\n购方名称：buyer");
+    const std::string drawer = Utf8(L"\n开票人：D\n复核：C\n收款人：P\n购方名称：buyer");
     EXPECT_NE(text.find(drawer), std::string::npos);
-    EXPECT_LT(text.find(Gbk(L"购方开户行及账号")), text.find(Gbk(L"销售方名称：seller")));
-    const std::string goods = Gbk(L"\n备注：R\n商品清单：\n"
+    EXPECT_LT(text.find(Utf8(L"购方开户行及账号")), text.find(Utf8(L"销售方名称：seller")));
+    const std::string goods = Utf8(L"\n备注：R\n商品清单：\n"
                                   L"名称：n1|规格：t1|单位：u1|数量：1|单价：2|金额：3|税率：13%|税额：0.39\n"
                                   L"名称：n2|规格：|单位：|数量：|单价：|金额：|税率：|税额：\n");
     ASSERT_GE(text.size(), goods.size());

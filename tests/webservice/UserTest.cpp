@@ -59,7 +59,7 @@ TEST_F(UserStore, FirstStartIsEmptyAndWritesNothing) {
     User user;
     EXPECT_TRUE(user.IsNotLogged());
     EXPECT_EQ("", user.GetUid());
-    EXPECT_EQ("", user.GetUsername());
+    EXPECT_EQ(L"", user.GetUsername());
     EXPECT_EQ("", user.GetOpenKey());
     EXPECT_EQ(L"", user.GetNickPath());
     EXPECT_EQ("<missing>", FileBytes());
@@ -68,7 +68,7 @@ TEST_F(UserStore, FirstStartIsEmptyAndWritesNothing) {
 TEST_F(UserStore, FileBytesAreTheWritersDefaultsInTextMode) {
     User user;
     user.SetUid("U1");
-    user.SetUsername("\xd5\xc5\xc8\xfd");  // two Chinese characters in code page 936
+    user.SetUsername(L"\u5f20\u4e09");
     user.SetNickPath(L"C:\\a\\nickphoto.png");
     user.SetOpenId("OI1");
     user.SetValue("phone", "13800000000");
@@ -80,7 +80,31 @@ TEST_F(UserStore, FileBytesAreTheWritersDefaultsInTextMode) {
               "\t\"username\" : \"\\u5f20\\u4e09\"\r\n"
               "}",
               FileBytes());
-    EXPECT_EQ("\xd5\xc5\xc8\xfd", User().GetUsername());
+    EXPECT_EQ(L"\u5f20\u4e09", User().GetUsername());
+}
+
+// A name is a text: every character the service sends is kept, in the store, in the file and
+// after the next start; only bytes that are not UTF-8 become U+FFFD.
+TEST_F(UserStore, UserNameKeepsEveryCharacter) {
+    const struct {
+        const char* sent;  // UTF-8 as the answer brings it
+        std::wstring kept;
+    } cases[] = {
+        {"\xe5\xbc\xa0\xe4\xb8\x89\xf0\x9f\x98\x80", L"\u5f20\u4e09\U0001F600"},
+        {"Stra\xc3\x9f" "e \xc2\xbd \xe2\x84\xa2 m\xc2\xb2", L"Stra\u00dfe \u00bd \u2122 m\u00b2"},
+        {"a\xff" "b", L"a\ufffdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        {
+            User user;
+            user.SetUserInfo(Parse((std::string("{\"uid\": 1, \"username\": \"") + c.sent + "\"}").c_str()));
+            EXPECT_EQ(c.kept, user.GetUsername());
+        }
+        EXPECT_EQ(c.kept, User().GetUsername());
+        User().SetUsername(c.kept);
+        EXPECT_EQ(c.kept, User().GetUsername());
+    }
 }
 
 // A user data folder named with letters that code page 936 has not (a user called Núñez, say):
@@ -184,7 +208,7 @@ TEST_F(UserStore, UserInfoAnswerReplacesTheStore) {
     user.SetUserInfo(Parse("{\"uid\": 42, \"username\": \"\xe5\xbc\xa0\xe4\xb8\x89\", \"open_key\": \"OK2\", "
                            "\"phone\": \"139\", \"photo\": \"http://x/p.png\"}"));
     EXPECT_EQ("42", user.GetUid());
-    EXPECT_EQ("\xd5\xc5\xc8\xfd", user.GetUsername());
+    EXPECT_EQ(L"\u5f20\u4e09", user.GetUsername());
     EXPECT_EQ("OK2", user.GetOpenKey());
     EXPECT_EQ(L"", user.GetNickPath());
     Json::Value stored = StoredJson();

@@ -98,7 +98,7 @@ TEST_F(WebRequests, EveryRequestSendsItsPairsInKeyOrder) {
         {"logout", [&] { action.SendLogout("U1", "OK1"); },
          {{"class", "WeChat"}, {"mac_id", mac}, {"open_key", "OK1"}, {"packagename", package}, {"soft_type", "22"},
           {"token", token}, {"type", "Logout"}, {"user_id", "U1"}, {"version", version}, {"win_type", winType}}},
-        {"uninstall feedback", [&] { action.SendUninstallFeedback(true, false, true, "\xd6\xd0 x", "qq:1"); },
+        {"uninstall feedback", [&] { action.SendUninstallFeedback(true, false, true, "\xe4\xb8\xad x", "qq:1"); },
          {{"ConvFail", "true"}, {"MessyCode", "false"}, {"NotOftenUsed", "true"}, {"class", "System"},
           {"connect", "qq:1"}, {"mac_id", mac}, {"other_reason", "\xe4\xb8\xad x"}, {"packagename", package},
           {"soft_type", "22"}, {"sys", "Windows 7 \xe6\x97\x97\xe8\x88\xb0\xe7\x89\x88"}, {"system_name", winType},

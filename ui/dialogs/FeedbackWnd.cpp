@@ -51,7 +51,7 @@ void CFeedbackWnd::Notify(TNotifyUI& msg) {
 
 void CFeedbackWnd::Submit() {
     const std::wstring content = detailEdit ? detailEdit->GetText().Str() : std::wstring();
-    const std::string contact = WideToAnsi(numberEdit ? numberEdit->GetText().Str() : std::wstring());
+    const std::string contact = TextToAnsi(numberEdit ? numberEdit->GetText().Str() : std::wstring());
     const ContactKind& kind = KindOf(contactCombo ? contactCombo->GetCurSel() : 0);
 
     const wchar_t* refusal = nullptr;

@@ -30,7 +30,7 @@ std::wstring QrCountdownText(int seconds) {
 }
 
 // A text of an answer (UTF-8) for the screen.
-std::wstring AnswerText(const Json::Value& value) { return AnsiToWide(Utf8ToAnsi(JsonText(value))); }
+std::wstring AnswerText(const Json::Value& value) { return Utf8ToWide(JsonText(value)); }
 
 }  // namespace
 
@@ -92,19 +92,19 @@ void CLoginWnd::OnGetSmsCode() {
     SetPrompt(L"");
     const std::wstring phone = phoneEdit ? phoneEdit->GetText().Str() : std::wstring();
     if (phone.empty()) return SetPrompt(L"请输入手机号。");
-    if (!IsMobile(WideToAnsi(phone))) return SetPrompt(L"手机号错误。");
+    if (!IsMobile(TextToAnsi(phone))) return SetPrompt(L"手机号错误。");
     if (getCodeButton) getCodeButton->SetEnabled(false);
-    HttpAction::GetInstance().RequestSmsCode(m_hwnd, WideToAnsi(phone), kLoginRequest);
+    HttpAction::GetInstance().RequestSmsCode(m_hwnd, TextToAnsi(phone), kLoginRequest);
 }
 
 void CLoginWnd::OnSmsLogin() {
     const std::wstring phone = phoneEdit ? phoneEdit->GetText().Str() : std::wstring();
     const std::wstring code = codeEdit ? codeEdit->GetText().Str() : std::wstring();
     if (phone.empty()) return SetPrompt(L"请输入手机号。");
-    if (!IsMobile(WideToAnsi(phone))) return SetPrompt(L"手机号错误。");
+    if (!IsMobile(TextToAnsi(phone))) return SetPrompt(L"手机号错误。");
     if (code.empty()) return SetPrompt(L"请输入验证码。");
     if (loginButton) loginButton->SetEnabled(false);
-    HttpAction::GetInstance().PhoneLogin(m_hwnd, WideToAnsi(phone), WideToAnsi(code));
+    HttpAction::GetInstance().PhoneLogin(m_hwnd, TextToAnsi(phone), TextToAnsi(code));
 }
 
 LRESULT CLoginWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -29,7 +29,7 @@ void CMainWnd::UpdateLoginUi(bool loggedIn) {
             loginBtn->SetToolTip(L"查看更多");
         }
         if (LognBtn1) {
-            LognBtn1->SetText(AnsiToWide(user->GetUsername()).c_str());
+            LognBtn1->SetText(user->GetUsername().c_str());
             LognBtn1->SetToolTip(L"查看更多");
         }
     } else {

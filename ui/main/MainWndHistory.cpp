@@ -11,7 +11,6 @@
 #include "MainWnd.h"
 #include "MessageWnd.h"
 #include "RecogCtrl.h"
-#include "TextConvert.h"
 #include "TipWnd.h"
 #include "WindowCatalogue.h"
 
@@ -103,14 +102,13 @@ void CMainWnd::SaveHistory() {
 
 void CMainWnd::CopyResultToClipboard() {
     const std::wstring text = recoEndTxt ? recoEndTxt->GetText().GetData() : L"";
-    const std::string narrow = WideToAnsi(text);
     bool copied = false;
     {
         OpenedClipboard clipboard(m_hwnd);
+        // The wide form alone: Windows makes the narrow forms from it, in the reader's code page
+        // and with a stand-in for each character that code page lacks.
         copied = clipboard.IsOpen() && EmptyClipboard() &&
-                 PutOnClipboard(CF_TEXT, narrow.c_str(), narrow.size() + 1);
-        // The wide form too, so that text outside the narrow code page is not lost.
-        if (copied) PutOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+                 PutOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
     }
     if (!copied) {
         ShowMessageBox(m_hwnd, L"复制到剪切板失败，请尝试手动复制。", L"提示", kMessageBoxBoth);

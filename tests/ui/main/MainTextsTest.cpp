@@ -213,7 +213,10 @@ TEST(FeedbackMode, CommandLine) {
         {{L"p", L"-unFreedback"}, true, false, false, false, "", ""},
         {{L"p", L"-unFreedback", L"2", L"0.5", L"abc"}, true, true, true, false, "", ""},
         {{L"p", L"-unFreedback", L"0", L"0", L"0", L"乱码", L"QQ 1", L"extra"}, true, false, false, false,
-         "\xc2\xd2\xc2\xeb", "QQ 1"},
+         "\xe4\xb9\xb1\xe7\xa0\x81", "QQ 1"},
+        // The reason goes as UTF-8 and keeps everything; the contact keeps what code page 936 has.
+        {{L"p", L"-unFreedback", L"0", L"1", L"0", L"\u4e71\U0001F600 Stra\u00dfe", L"QQ\U0001F600\u00bd1"}, true,
+         false, true, false, "\xe4\xb9\xb1\xf0\x9f\x98\x80 Stra\xc3\x9f" "e", "QQ??1"},
         {{L"p", L"-UnFreedback", L"1"}, false, false, false, false, "", ""},
         {{L"p"}, false, false, false, false, "", ""},
     };

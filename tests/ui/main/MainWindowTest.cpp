@@ -494,6 +494,38 @@ TEST_F(MainWindowTest, CorrectionIsWrittenToTheOutput) {
     EXPECT_EQ(History()->GetCount(), 1) << "the history keeps its one entry";
 }
 
+// A recognised text keeps every character the service sent and holds each line end once: on the
+// result page, in the comparison window and back, and in the .txt output (UTF-8, since the ANSI
+// code page lacks some of them).
+TEST_F(MainWindowTest, RecognisedTextKeepsEveryCharacterAndItsLineEnds) {
+    ASSERT_TRUE(standin::Script("ocr", "general_basic",
+                                runtest::OneLineAnswer("面积m² 表情😀 Straße ½ ™\r\nCR LF\rCR")));
+    const std::wstring kept = L"面积m\u00b2 表情\U0001F600 Stra\u00dfe \u00bd \u2122\nCR LF\nCR\n";
+    const std::string txt = "\xEF\xBB\xBF面积m² 表情😀 Straße ½ ™\r\nCR LF\r\nCR\r\n";
+    const std::wstring output = RecogniseToResult(L"every_character.png");
+    ASSERT_FALSE(output.empty());
+    EXPECT_EQ(Text(L"recoEndTxt"), kept);
+    EXPECT_EQ(ReadBytes(output), txt);
+    uitest::Pump(100);
+    Shot(L"main_result_every_character");
+
+    std::wstring shown;
+    {
+        uitest::ModalScript script([&](WindowImplBase& compare) {
+            shown = compare.GetPaintManager().FindControl(L"recoTxt")->GetText().GetData();
+            uitest::Pump(100);
+            EXPECT_TRUE(uitest::SaveScreenshot(compare.GetHWND(), L"compare_every_character"));
+            uitest::Click(compare.GetPaintManager().FindControl(L"closebtn"));
+        });
+        uitest::Click(Control(L"contrasrBtn"));
+        ASSERT_TRUE(PumpUntil([&] { return !shown.empty() && IsWindowEnabled(window->GetHWND()); }, 10000));
+        uitest::Pump(200);
+    }
+    EXPECT_EQ(shown, kept);
+    EXPECT_EQ(Text(L"recoEndTxt"), kept) << "opened and closed, the text is as it was";
+    EXPECT_EQ(ReadBytes(output), txt);
+}
+
 TEST_F(MainWindowTest, ACorrectionThatCannotBeWrittenIsTold) {
     const std::wstring output = RecogniseToResult(L"held.png");
     ASSERT_FALSE(output.empty());
@@ -788,35 +820,50 @@ TEST_F(MainWindowTest, DeletingHistoryFiles) {
 }
 
 TEST_F(MainWindowTest, CopyToTheClipboard) {
-    {
-        auto job = CRecogCtrl::GetInstance();
-        std::lock_guard<std::recursive_mutex> guard(job->mutex);
-        job->texts = {L"中文识别\n", L"second"};
+    const struct {
+        std::vector<std::wstring> texts;
+        std::wstring copied;
+        std::string narrowStart;  // what a reader of the narrow form gets, at least
+    } cases[] = {
+        {{L"中文识别\n", L"second"}, L"中文识别\nsecond", WideToAnsi(L"中文识别\nsecond")},
+        // One character outside code page 936 must not empty the narrow form.
+        {{L"面积m\u00b2 表情\U0001F600 Stra\u00dfe \u00bd \u2122"},
+         L"面积m\u00b2 表情\U0001F600 Stra\u00dfe \u00bd \u2122",
+         WideToAnsi(L"面积m")},
+    };
+    for (const auto& c : cases) {
+        {
+            auto job = CRecogCtrl::GetInstance();
+            std::lock_guard<std::recursive_mutex> guard(job->mutex);
+            job->texts = c.texts;
+        }
+        window->ShowResultPage();
+        SetCopyToClipbrDTip(true);
+        std::wstring tipText;
+        {
+            uitest::ModalScript script([&](WindowImplBase& tip) {
+                tipText = tip.GetPaintManager().FindControl(L"tipLab")->GetText().GetData();
+                static_cast<COptionUI*>(tip.GetPaintManager().FindControl(L"seleOpt"))->Selected(true);
+                tip.Close(2);
+            });
+            uitest::Click(Control(L"copyBtn"));
+            uitest::Pump(200);
+        }
+        EXPECT_EQ(tipText, L"已成功复制到剪切板。");
+        EXPECT_FALSE(GetCopyToClipbrDTip());
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        HANDLE narrow = GetClipboardData(CF_TEXT);
+        ASSERT_NE(narrow, nullptr);
+        const std::string narrowText = static_cast<const char*>(GlobalLock(narrow));
+        GlobalUnlock(narrow);
+        EXPECT_EQ(narrowText.compare(0, c.narrowStart.size(), c.narrowStart), 0) << narrowText;
+        EXPECT_GE(narrowText.size(), c.narrowStart.size());
+        HANDLE wide = GetClipboardData(CF_UNICODETEXT);
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(wide))), c.copied);
+        GlobalUnlock(wide);
+        CloseClipboard();
     }
-    window->ShowResultPage();
-    SetCopyToClipbrDTip(true);
-    std::wstring tipText;
-    {
-        uitest::ModalScript script([&](WindowImplBase& tip) {
-            tipText = tip.GetPaintManager().FindControl(L"tipLab")->GetText().GetData();
-            static_cast<COptionUI*>(tip.GetPaintManager().FindControl(L"seleOpt"))->Selected(true);
-            tip.Close(2);
-        });
-        uitest::Click(Control(L"copyBtn"));
-        uitest::Pump(200);
-    }
-    EXPECT_EQ(tipText, L"已成功复制到剪切板。");
-    EXPECT_FALSE(GetCopyToClipbrDTip());
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    HANDLE narrow = GetClipboardData(CF_TEXT);
-    ASSERT_NE(narrow, nullptr);
-    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(narrow))), WideToAnsi(L"中文识别\nsecond"));
-    GlobalUnlock(narrow);
-    HANDLE wide = GetClipboardData(CF_UNICODETEXT);
-    ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(wide))), L"中文识别\nsecond");
-    GlobalUnlock(wide);
-    CloseClipboard();
 }
 
 TEST_F(MainWindowTest, OpeningMissingPathsSaysSo) {
@@ -933,9 +980,14 @@ TEST_F(MainWindowTest, DeletingAnEntryKeepsFilesThatAreStillListedOrNotOurs) {
 
 TEST_F(MainWindowTest, AccountLook) {
     auto user = User::GetInstance();
-    user->SetUsername(WideToAnsi(L"张三"));
-    window->UpdateLoginUi(true);
-    EXPECT_EQ(Text(L"LognBtn1"), L"张三");
+    // A name keeps every character, also those outside code page 936.
+    for (const wchar_t* name : {L"张三", L"Stra\u00dfe \u00bd\u2122", L"张三\U0001F600"}) {
+        user->SetUsername(name);
+        window->UpdateLoginUi(true);
+        EXPECT_EQ(Text(L"LognBtn1"), name);
+    }
+    uitest::Pump(100);
+    Shot(L"main_user_name_every_character");
     EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetToolTip().GetData()), L"查看更多");
     EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetToolTip().GetData()), L"查看更多");
     EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetBkImage().GetData()), L"file='Main\\login.png' dest='0,0,26,26'");
