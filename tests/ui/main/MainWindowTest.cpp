@@ -1106,6 +1106,10 @@ TEST_F(MainWindowTest, AFailedUpdateCheckIsToldOnlyWhenTheUserAskedForIt) {
     noAddress["json"]["msg"] = "发现新版本";
     Json::Value notAnObject;
     notAnObject["json"] = Json::Value(Json::arrayValue);
+    Json::Value unavailable;
+    unavailable["status"] = 503;
+    unavailable["json"]["success"] = false;
+    unavailable["json"]["error_msg"] = "service unavailable";
     struct Case {
         const char* name;
         Json::Value answer;
@@ -1115,6 +1119,7 @@ TEST_F(MainWindowTest, AFailedUpdateCheckIsToldOnlyWhenTheUserAskedForIt) {
         {"error page", serverError, L"服务器异常"},
         {"new version without an address", noAddress, L"服务器异常"},
         {"not an object", notAnObject, L"服务器异常"},
+        {"HTTP 503 with a JSON error body", unavailable, L"服务器异常"},
     };
     WaitForTheOpeningCheck();
     for (const Case& c : cases) {
