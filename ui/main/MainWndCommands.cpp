@@ -259,13 +259,7 @@ void CMainWnd::ShowSettingsWnd() {
 
 bool CMainWnd::ConfirmDelete(const wchar_t* text, bool (*getTip)(), bool (*setTip)(bool)) {
     if (!getTip()) return true;
-    CTipWnd tip(true);
-    tip.Create(m_hwnd, nullptr, kTipWindow.style, kTipWindow.exStyle);
-    tip.ShowNoMoreOption();
-    tip.SetTip(text);
-    const UINT answer = tip.ShowModal();
-    setTip(!tip.IsNoMoreSelected());
-    return answer == kTipButton2;
+    return ShowTipWithNoMoreOption(m_hwnd, true, text, setTip) == kTipButton2;
 }
 
 void CMainWnd::DeleteAllHistoryFiles() {

@@ -1158,9 +1158,10 @@ TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
     struct Case {
         const char* name;
         std::function<void()> ask;
+        bool (*tipSwitch)();  // the switch of a tip with "不再提示": untouched by the exit
     } cases[] = {
         // The default answer of the stand-in offers a new version.
-        {"update question", [&] { HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), 1); }},
+        {"update question", [&] { HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), 1); }, nullptr},
         {"delete confirmation",
          [&] {
              window->AddHistoryItem(kept, true);
@@ -1169,8 +1170,21 @@ TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
              uitest::Pump();
              auto* row = static_cast<CContainerUI*>(History()->GetItemAt(0));
              uitest::Click(row->FindSubControl(L"delFileBtn"));
-         }},
-        {"close question", [&] { uitest::Click(Control(L"closebtn")); }},
+         },
+         GetDeletehistoryItenTip},
+        {"copy tip",
+         [&] {
+             {
+                 auto job = CRecogCtrl::GetInstance();
+                 std::lock_guard<std::recursive_mutex> guard(job->mutex);
+                 job->texts = {L"kept"};
+             }
+             window->ShowResultPage();
+             SetCopyToClipbrDTip(true);
+             uitest::Click(Control(L"copyBtn"));
+         },
+         GetCopyToClipbrDTip},
+        {"close question", [&] { uitest::Click(Control(L"closebtn")); }, nullptr},
     };
     for (const Case& c : cases) {
         if (!window) {
@@ -1188,6 +1202,8 @@ TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
                 shown.Close(kTrayMenuExit);
             } else if (IsWindow(main) && (manager.FindControl(L"contentlbl") || manager.FindControl(L"tipLab"))) {
                 opened.push_back(L"question");
+                // A ticked "不再提示" is no choice while the tip waits.
+                if (auto* noMore = static_cast<COptionUI*>(manager.FindControl(L"seleOpt"))) noMore->Selected(true);
                 // The user goes to the tray while the question waits.
                 PostMessageW(main, WM_TRAY_NOTIFY, 107, WM_RBUTTONUP);
             } else {
@@ -1206,6 +1222,9 @@ TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
         EXPECT_EQ(standin::Requests("web", "/files/setup.exe"), 0u) << c.name << ": nothing is downloaded";
         EXPECT_EQ(FindWindowW(nullptr, L"更新软件"), nullptr) << c.name;
         EXPECT_NE(GetFileAttributesW(kept.c_str()), INVALID_FILE_ATTRIBUTES) << c.name << ": nothing is deleted";
+        if (c.tipSwitch) {
+            EXPECT_TRUE(c.tipSwitch()) << c.name << ": nothing is stored";
+        }
         window.reset();
     }
 }
