@@ -1071,6 +1071,46 @@ TEST_F(MainWindowTest, AccountButtonsOpenTheLoginOrTheUserMenu) {
     }, 10000)) << "the logout request carries the id and key read before the store was emptied";
 }
 
+// A main window at the bottom of the screen: both buttons' menus flip above the button and leave
+// it free, so the pointer still rests on the button and not on an item.
+TEST_F(MainWindowTest, AUserMenuFlippedAboveItsButtonEndsAboveIt) {
+    Json::Value info;
+    info["uid"] = "U7";
+    info["open_key"] = "KEY7";
+    info["phone"] = "13800000007";
+    User::GetInstance()->SetUserInfo(info);
+    window->UpdateLoginUi(true);
+    RECT main;
+    GetWindowRect(window->GetHWND(), &main);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window->GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    // The account buttons sit in the title row: the window's top goes a little above the bottom edge.
+    SetWindowPos(window->GetHWND(), nullptr, work.left + 40, work.bottom - 60, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    uitest::Pump(100);
+    for (const wchar_t* name : {L"LognBtn1", L"menuBtn"}) {
+        RECT menuRect = {}, screen = {};
+        {
+            uitest::ModalScript script([&](WindowImplBase& menu) {
+                GetWindowRect(menu.GetHWND(), &menuRect);
+                if (std::wstring(name) == L"LognBtn1") uitest::SaveScreenshot(GetDesktopWindow(), L"main_user_menu_flipped");
+                menu.Close(CPopupMenuWnd::kNoChoice);
+            });
+            uitest::Click(Control(name));
+            uitest::Pump(300);
+        }
+        GetWindowRect(window->GetHWND(), &main);
+        const RECT& button = Control(name)->GetPos();
+        screen = {main.left + button.left, main.top + button.top, main.left + button.right, main.top + button.bottom};
+        ASSERT_GT(screen.bottom + 1 + (menuRect.bottom - menuRect.top), work.bottom) << "no room below";
+        EXPECT_EQ(menuRect.bottom, screen.top) << "flipped above, the menu ends at the button's top edge";
+        const POINT pointer = {(screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2};
+        EXPECT_FALSE(PtInRect(&menuRect, pointer)) << "the pointer stays on the button";
+    }
+}
+
 TEST_F(MainWindowTest, UpdateCheckAskedByTheUser) {
     // The window's own quiet check first, so that its answer is not taken for the one asked for.
     WaitForTheOpeningCheck();
