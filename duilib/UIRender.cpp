@@ -286,6 +286,16 @@ void CRenderEngine::DrawFocusFrame(HDC hdc, const RECT& rc, const RECT& rcPaint,
     }
 }
 
+std::wstring CRenderEngine::FileImageString(const std::wstring& path) {
+    // The same test as the parser's: a path without a value start is taken whole.
+    return FindValueStart(path, 0) == std::wstring::npos ? path : L"file=" + QuotedImageValue(path);
+}
+
+std::wstring CRenderEngine::QuotedImageValue(const std::wstring& value) {
+    const wchar_t quote = value.find(L'\'') == std::wstring::npos ? L'\'' : L'"';
+    return quote + value + quote;
+}
+
 bool CRenderEngine::DrawImageString(HDC hdc, CPaintManagerUI* manager, const RECT& rcItem,
                                     const RECT& rcPaint, LPCTSTR image) {
     if (!manager || !image || !*image) return false;

@@ -1,5 +1,7 @@
 #pragma once
 // Drawing helpers for controls and for windows that paint pictures of their own.
+#include <string>
+
 #include "UIDefine.h"
 
 namespace DuiLib {
@@ -22,6 +24,12 @@ public:
     // where any value may be in double quotes instead.
     static bool DrawImageString(HDC hdc, CPaintManagerUI* manager, const RECT& rcItem,
                                 const RECT& rcPaint, LPCTSTR image);
+    // The picture string that shows the file at path whatever characters it holds ("='",
+    // quotes, spaces, "="): the bare path where it reads back whole, else a quoted "file" value.
+    static std::wstring FileImageString(const std::wstring& path);
+    // A value of a picture string that reads back unchanged: in single quotes, or in double
+    // quotes when it holds a single quote (a Windows path never holds a double quote).
+    static std::wstring QuotedImageValue(const std::wstring& value);
     static void DrawText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR text, DWORD argb,
                          int font, UINT style);
     // Mark-up text: <b>..</b>, <u>..</u>, <c #rrggbb>..</c>, <n> (line break), <y N> (the

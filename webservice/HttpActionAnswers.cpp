@@ -72,12 +72,15 @@ void Answer(const RequestContext& record, const Http::Task& task) {
         case kDownloadRequest:
             FinishDownload(static_cast<const DownloadContext&>(record), task);
             break;
-        default:
+        default: {
             // A failed transfer is answered too: the window reads its code as a network error
             // (ParseResponse) and gives back what it held for the request.
-            PostOwned(record.window, record.answerMessage, std::make_unique<Http::Response>(response),
-                      record.lParam);
+            auto answer = std::make_unique<Http::Response>(response);
+            // The body of an HTTP error is no answer of the service, whatever JSON it holds.
+            if (answer->CurlCode() == CURLE_OK && task.HttpStatus() != 200) answer->CurlCode(CURLE_HTTP_RETURNED_ERROR);
+            PostOwned(record.window, record.answerMessage, std::move(answer), record.lParam);
             break;
+        }
     }
 }
 

@@ -4,7 +4,8 @@
 
 bool ParseResponse(Http::Response* response, Json::Value& root, std::wstring& error) {
     if (response->CurlCode() != CURLE_OK) {
-        error = L"本地网络错误";
+        // An HTTP error status came from the service; any other code is the transfer's.
+        error = response->CurlCode() == CURLE_HTTP_RETURNED_ERROR ? L"服务器异常" : L"本地网络错误";
         delete response;
         return false;
     }

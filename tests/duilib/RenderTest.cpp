@@ -138,6 +138,28 @@ TEST_F(RenderTest, AFileInDoubleQuotesMayHoldSingleQuotes) {
     EXPECT_NE(canvas.Pixel(55, 28), 0xFFFFFFu) << "the picture is painted";
 }
 
+// Whatever a folder is called, the picture string made for a file in it shows that file.
+TEST_F(RenderTest, APictureStringOfAFileShowsItWhateverItsPathHolds) {
+    std::string bytes;
+    ASSERT_TRUE(CPaintManagerUI::LoadResourceFile(L"Main\\unHead.png", bytes));
+    const wchar_t* folders[] = {
+        L"a='b", L"O'Brien", L"a=b", L" with  spaces", L" dest='0,0,1,1' x", L"x' file='y", L"end='", L"'", L"=",
+        L"a = 'b'",
+    };
+    for (const wchar_t* name : folders) {
+        const std::wstring folder = testenv::WorkDir() + L"\\" + name;
+        CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring path = folder + L"\\nickphoto.png";
+        ASSERT_TRUE(uitest::WriteBytes(path, bytes)) << name;
+        const std::wstring image = CRenderEngine::FileImageString(path);
+        Canvas canvas(37, 37);
+        EXPECT_TRUE(CRenderEngine::DrawImageString(canvas.dc(), &manager, RECT{0, 0, 37, 37}, RECT{0, 0, 37, 37},
+                                                   image.c_str()))
+            << image;
+        EXPECT_NE(canvas.Pixel(5, 18), 0xFFFFFFu) << image << ": the picture fills the whole item";
+    }
+}
+
 TEST_F(RenderTest, AnAnimationKeepsItsFramesAndTheirTime) {
     const TImageInfo* animation = manager.GetImage(L"Recognition\\picRec.gif");
     ASSERT_NE(animation, nullptr);

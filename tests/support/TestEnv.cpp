@@ -31,8 +31,10 @@ void SetVariable(const wchar_t* name, const std::wstring& value) {
 
 }  // namespace
 
-ForeignTempFolder::ForeignTempFolder()
-    : path_(WorkDir() + L"\\Temp Espa\x00f1" L"a Stra\x00df" L"e \xd55c\xae00\\"),
+ForeignTempFolder::ForeignTempFolder() : ForeignTempFolder(L"Temp Espa\x00f1" L"a Stra\x00df" L"e \xd55c\xae00") {}
+
+ForeignTempFolder::ForeignTempFolder(const std::wstring& name)
+    : path_(WorkDir() + L"\\" + name + L"\\"),
       oldTmp_(Variable(L"TMP")),
       oldTemp_(Variable(L"TEMP")) {
     CreateDirectoryW(path_.c_str(), nullptr);

@@ -11,11 +11,12 @@ std::wstring WorkDir();
 // Where the run may leave files for review (screenshots and the like); "" when none.
 std::wstring ArtifactsDir();
 
-// While it lives, the temporary folder of this process (TMP and TEMP) is a folder in WorkDir
-// whose name code page 936 cannot hold (Spanish, German and Korean letters).
+// While it lives, the temporary folder of this process (TMP and TEMP) is a folder in WorkDir,
+// by default one whose name code page 936 cannot hold (Spanish, German and Korean letters).
 class ForeignTempFolder {
 public:
     ForeignTempFolder();
+    explicit ForeignTempFolder(const std::wstring& name);
     ~ForeignTempFolder();
     ForeignTempFolder(const ForeignTempFolder&) = delete;
     ForeignTempFolder& operator=(const ForeignTempFolder&) = delete;

@@ -234,6 +234,23 @@ TEST_F(WebAnswers, FailedTransfersReachTheWindowAsNetworkErrors) {
     }
 }
 
+// An HTTP status other than 200 is the service failing, whatever JSON its body holds: every
+// window hears "服务器异常", not the body's "success".
+TEST_F(WebAnswers, AnHttpErrorWithAJsonBodyIsAServerError) {
+    for (int status : {503, 500, 404, 302, 201}) {
+        for (const char* success : {"true", "false"}) {
+            Json::Value answer;
+            answer["status"] = status;
+            answer["body"] = std::string("{\"success\": ") + success + ", \"url\": \"http://x/setup.exe\"}";
+            for (const WindowRequest& c : WindowRequests(window_.Handle())) {
+                ASSERT_TRUE(standin::Script("web", c.route, answer));
+                c.request();
+                EXPECT_EQ("error 服务器异常", Receive(c.message, c.lParam)) << status << " " << success << ": " << c.name;
+            }
+        }
+    }
+}
+
 // A web service that takes the connection and never answers: each window still hears of its
 // request, as of a failed transfer, once the answer bound has passed (shortened here).
 TEST_F(WebAnswers, ASilentServiceIsAnsweredAsANetworkErrorWithinTheBound) {

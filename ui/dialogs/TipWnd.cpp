@@ -40,3 +40,15 @@ void CTipWnd::Notify(TNotifyUI& msg) {
     }
     CXMLWnd::Notify(msg);
 }
+
+UINT ShowTipWithNoMoreOption(HWND parent, bool twoButtons, LPCTSTR text, bool (*store)(bool show)) {
+    // Nobody is left to answer a tip of a window that has gone.
+    if (!parent || !IsWindow(parent)) return kDefaultCloseCode;
+    CTipWnd tip(twoButtons);
+    tip.Create(parent, nullptr, kTipWindow.style, kTipWindow.exStyle);
+    tip.ShowNoMoreOption();
+    tip.SetTip(text);
+    const UINT result = tip.ShowModal();
+    if (result != kDefaultCloseCode) store(!tip.IsNoMoreSelected());
+    return result;
+}

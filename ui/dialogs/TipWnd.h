@@ -34,3 +34,8 @@ private:
     DuiLib::CControlUI* button1 = nullptr;
     DuiLib::CControlUI* button2 = nullptr;
 };
+
+// Shows a modal tip over parent with the "不再提示" option and returns its TipResult. Then store
+// gets whether the tip shows again (the option not ticked), but only after the user's choice:
+// a tip that went without one (with the program, say) stores nothing.
+UINT ShowTipWithNoMoreOption(HWND parent, bool twoButtons, LPCTSTR text, bool (*store)(bool show));

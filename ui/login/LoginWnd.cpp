@@ -222,7 +222,7 @@ void CLoginWnd::ShowQrPicture(const std::wstring& path) {
     m_PaintManager.GetImage(path.c_str());
     DeleteFileW(path.c_str());
     qrPicturePath = path;
-    if (qrPicture) qrPicture->SetBkImage(path.c_str());
+    if (qrPicture) qrPicture->SetBkImage(CRenderEngine::FileImageString(path).c_str());
 }
 
 void CLoginWnd::DropQrPicture() {

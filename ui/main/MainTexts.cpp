@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "UIRender.h"
+
 namespace {
 
 // The window formats into 260 characters and a terminator; longer texts are cut there.
@@ -76,29 +78,13 @@ std::wstring HistoryIconImage(const std::wstring& path) {
     return L"file='Main\\wordIco.png' dest='0,1,17,18'";
 }
 
-namespace {
-
-// A value of a picture string as the window library reads it back: in single quotes, or in
-// double quotes when it holds a single quote (a path never holds a double quote).
-std::wstring QuotedImageValue(const std::wstring& value) {
-    const wchar_t quote = value.find(L'\'') == std::wstring::npos ? L'\'' : L'"';
-    return quote + value + quote;
-}
-
-}  // namespace
-
-std::wstring ImageOfFile(const std::wstring& file) {
-    const bool readAsValues = file.find(L"='") != std::wstring::npos || file.find(L"=\"") != std::wstring::npos;
-    return readAsValues ? L"file=" + QuotedImageValue(file) : file;
-}
-
 std::wstring ReplaceImageFile(const std::wstring& image, const std::wstring& file) {
     const size_t start = std::min(image.find(L"file='"), image.find(L"file=\""));
-    if (start == std::wstring::npos) return ImageOfFile(file);
+    if (start == std::wstring::npos) return DuiLib::CRenderEngine::FileImageString(file);
     const size_t quote = start + std::char_traits<wchar_t>::length(L"file=");
     const size_t close = image.find(image[quote], quote + 1);
     const std::wstring rest = close == std::wstring::npos ? std::wstring() : image.substr(close + 1);
-    return image.substr(0, quote) + QuotedImageValue(file) + rest;
+    return image.substr(0, quote) + DuiLib::CRenderEngine::QuotedImageValue(file) + rest;
 }
 
 bool HasPictureHeader(const unsigned char* bytes, size_t size) {

@@ -27,9 +27,6 @@ constexpr const wchar_t* kFailedFilesHeading = L"以下文件识别失败：\n";
 
 // The picture string of a history item's name label for an output file.
 std::wstring HistoryIconImage(const std::wstring& path);
-// A picture string that shows the whole file: its path, or the path as a quoted "file" value
-// when the window library would read the bare path as values.
-std::wstring ImageOfFile(const std::wstring& file);
 // The name button's picture string with its file part replaced by file (the rest kept).
 std::wstring ReplaceImageFile(const std::wstring& image, const std::wstring& file);
 // Whether the first bytes of a file are those of a BMP, JPEG or PNG picture.

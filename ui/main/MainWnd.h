@@ -52,7 +52,7 @@ public:
     void OpenPath(const std::wstring& path, bool folder);
 
     // Commands and menus.
-    void ShowUserMenu(POINT point, bool alignRight);
+    void ShowUserMenu(POINT point, const RECT& button, bool alignRight);
     void ShowTrayMenu();
     void ShowLoginWnd();
     void ShowFeedbackWnd();

@@ -25,7 +25,7 @@ void CMainWnd::UpdateLoginUi(bool loggedIn) {
     if (loggedIn) {
         avatar = user->GetNickPath();
         if (loginBtn) {
-            loginBtn->SetBkImage(avatar.empty() ? L"Main\\unHead.png" : ImageOfFile(avatar).c_str());
+            loginBtn->SetBkImage(avatar.empty() ? L"Main\\unHead.png" : CRenderEngine::FileImageString(avatar).c_str());
             loginBtn->SetToolTip(L"查看更多");
         }
         if (LognBtn1) {

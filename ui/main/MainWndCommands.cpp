@@ -34,6 +34,15 @@ std::wstring FolderOf(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(0, slash);
 }
 
+// A control's rectangle on the screen; the window has no frame, so its client area starts at
+// its window rectangle.
+RECT ScreenRectOf(HWND window, const CControlUI* control) {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const RECT& pos = control->GetPos();
+    return {frame.left + pos.left, frame.top + pos.top, frame.left + pos.right, frame.top + pos.bottom};
+}
+
 }  // namespace
 
 void CMainWnd::Notify(TNotifyUI& msg) {
@@ -97,16 +106,12 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         if (User::GetInstance()->IsNotLogged()) {
             ShowLoginWnd();
         } else {
-            RECT window;
-            GetWindowRect(m_hwnd, &window);
-            const RECT& button = sender->GetPos();
-            ShowUserMenu({window.left + button.left, window.top + button.bottom + 1}, false);
+            const RECT button = ScreenRectOf(m_hwnd, sender);
+            ShowUserMenu({button.left, button.bottom + 1}, button, false);
         }
     } else if (name == L"menuBtn") {
-        RECT window;
-        GetWindowRect(m_hwnd, &window);
-        const RECT& button = sender->GetPos();
-        ShowUserMenu({window.left + 1 + button.right, window.top + 1 + button.bottom}, true);
+        const RECT button = ScreenRectOf(m_hwnd, sender);
+        ShowUserMenu({button.right + 1, button.bottom + 1}, button, true);
     } else if (name == L"AddFileBtn") {
         OnAddFiles();
     } else if (name == L"AddIdCardFBtn") {
@@ -157,8 +162,8 @@ void CMainWnd::OnTrayNotify(LPARAM mouseMessage) {
     }
 }
 
-void CMainWnd::ShowUserMenu(POINT point, bool alignRight) {
-    CMenuTipWnd menu(point, alignRight);
+void CMainWnd::ShowUserMenu(POINT point, const RECT& button, bool alignRight) {
+    CMenuTipWnd menu(point, button, alignRight);
     menu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle);
     const int item = static_cast<int>(menu.ShowModal());
     // The menu has no owner: the program may have ended while it was open.
@@ -259,13 +264,7 @@ void CMainWnd::ShowSettingsWnd() {
 
 bool CMainWnd::ConfirmDelete(const wchar_t* text, bool (*getTip)(), bool (*setTip)(bool)) {
     if (!getTip()) return true;
-    CTipWnd tip(true);
-    tip.Create(m_hwnd, nullptr, kTipWindow.style, kTipWindow.exStyle);
-    tip.ShowNoMoreOption();
-    tip.SetTip(text);
-    const UINT answer = tip.ShowModal();
-    setTip(!tip.IsNoMoreSelected());
-    return answer == kTipButton2;
+    return ShowTipWithNoMoreOption(m_hwnd, true, text, setTip) == kTipButton2;
 }
 
 void CMainWnd::DeleteAllHistoryFiles() {

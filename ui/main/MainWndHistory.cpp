@@ -114,13 +114,7 @@ void CMainWnd::CopyResultToClipboard() {
         ShowMessageBox(m_hwnd, L"复制到剪切板失败，请尝试手动复制。", L"提示", kMessageBoxBoth);
         return;
     }
-    if (!GetCopyToClipbrDTip()) return;
-    CTipWnd tip(false);
-    tip.Create(m_hwnd, nullptr, kTipWindow.style, kTipWindow.exStyle);
-    tip.ShowNoMoreOption();
-    tip.SetTip(L"已成功复制到剪切板。");
-    tip.ShowModal();
-    SetCopyToClipbrDTip(!tip.IsNoMoreSelected());
+    if (GetCopyToClipbrDTip()) ShowTipWithNoMoreOption(m_hwnd, false, L"已成功复制到剪切板。", SetCopyToClipbrDTip);
 }
 
 void CMainWnd::ShowContrastWnd() {

@@ -6,8 +6,8 @@
 
 using namespace DuiLib;
 
-CMenuTipWnd::CMenuTipWnd(POINT position, bool alignRight)
-    : CPopupMenuWnd(kUserMenuWindow.layout, L"2345678"), position(position), alignRight(alignRight) {}
+CMenuTipWnd::CMenuTipWnd(POINT position, const RECT& anchor, bool alignRight)
+    : CPopupMenuWnd(kUserMenuWindow.layout, L"2345678"), position(position), anchor(anchor), alignRight(alignRight) {}
 
 CMenuTipWnd::~CMenuTipWnd() = default;
 
@@ -24,6 +24,6 @@ void CMenuTipWnd::InitWindow() {
         }
     }
     const SIZE size = {window.GetWidth(), height};
-    const POINT origin = MenuOrigin(position, size, alignRight, false, WorkAreaAt(position));
+    const POINT origin = MenuOrigin(position, size, alignRight, false, anchor, WorkAreaAt(position));
     SetWindowPos(m_hwnd, nullptr, origin.x, origin.y, size.cx, size.cy, SWP_NOZORDER);
 }

@@ -16,8 +16,9 @@ enum UserMenuItem : int {
 class CMenuTipWnd : public CPopupMenuWnd {
 public:
     // position: screen point of the menu's top-left corner, or of its top-right corner when
-    // alignRight is true; the other side of it where the work area has no room.
-    CMenuTipWnd(POINT position, bool alignRight);
+    // alignRight is true; the other side of it where the work area has no room. anchor: the
+    // button on the screen that the menu opens from; a menu flipped above it ends above it.
+    CMenuTipWnd(POINT position, const RECT& anchor, bool alignRight);
     ~CMenuTipWnd() override;
 
 protected:
@@ -25,5 +26,6 @@ protected:
 
 private:
     const POINT position;
+    const RECT anchor;
     const bool alignRight;
 };

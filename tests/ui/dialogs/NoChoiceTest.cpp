@@ -67,7 +67,7 @@ const Question kQuestions[] = {
      {CPopupMenuWnd::kNoChoice, kUserMenuFeedback, kUserMenuAbout, kUserMenuUpdate, kUserMenuLogout, kUserMenuSettings,
       kUserMenuHistory, kUserMenuService},
      [](HWND) {
-         CMenuTipWnd menu({300, 200}, false);
+         CMenuTipWnd menu({300, 200}, RECT{300, 170, 380, 199}, false);
          if (!menu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle)) return -2;
          return static_cast<int>(menu.ShowModal());
      }},

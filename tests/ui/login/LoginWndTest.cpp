@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -384,16 +385,39 @@ TEST_F(LoginWindow, AFailedTransferGivesTheButtonsBackWithTheNetworkError) {
 }
 
 // A user whose temporary folder holds characters that code page 936 has not (Spanish, German,
-// Korean names) gets the QR picture all the same.
+// Korean names), or characters of the window library's picture strings, gets the QR picture all
+// the same.
 TEST_F(LoginWindow, TheQrCodeShowsWhateverTheTemporaryFolderIsCalled) {
-    const testenv::ForeignTempFolder temp;
-    Open();
-    ASSERT_TRUE(PumpUntil([this] { return Text(L"QRLabel") == Countdown(60); })) << Narrow(Text(L"QRLabel"));
-    const std::wstring picture = Control(L"QRCodeCont")->GetBkImage().Str();
-    EXPECT_EQ(picture.rfind(temp.Path(), 0), 0u);
-    EXPECT_NE(dialog.GetPaintManager().GetImage(picture.c_str()), nullptr);
-    Click(L"QRCodeOpt");
-    uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_qrForeignTemp");
+    struct Case {
+        std::wstring folder;  // "" for the default foreign name
+        const wchar_t* shot;
+    } cases[] = {
+        {L"", L"LoginWnd_qrForeignTemp"},
+        {L"Temp a='b", L"LoginWnd_qrQuotedTemp"},
+        {L"Temp O'Brien", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<testenv::ForeignTempFolder> temp = c.folder.empty()
+                                                               ? std::make_unique<testenv::ForeignTempFolder>()
+                                                               : std::make_unique<testenv::ForeignTempFolder>(c.folder);
+        CLoginWnd shown;
+        ASSERT_NE(shown.Create(nullptr, kLoginWindow.title, kLoginWindow.style, kLoginWindow.exStyle), nullptr);
+        CPaintManagerUI& manager = shown.GetPaintManager();
+        ASSERT_TRUE(PumpUntil([&] { return manager.FindControl(L"QRLabel")->GetText().Str() == Countdown(60); }))
+            << temp->Path();
+        uitest::Click(manager.FindControl(L"QRCodeOpt"));
+        uitest::Pump(100);
+        // The picture string reaches the downloaded picture: it is drawn over the whole frame.
+        CControlUI* frame = manager.FindControl(L"QRCodeCont");
+        const RECT pos = frame->GetPos();
+        HDC window = GetDC(shown.GetHWND());
+        const bool drawn = CRenderEngine::DrawImageString(window, &manager, pos, pos, frame->GetBkImage().GetData());
+        ReleaseDC(shown.GetHWND(), window);
+        EXPECT_TRUE(drawn) << temp->Path() << ": " << frame->GetBkImage().Str();
+        if (c.shot) uitest::SaveScreenshot(shown.GetHWND(), c.shot);
+        shown.Close();
+        PumpUntil([&] { return !IsWindow(shown.GetHWND()); }, 5000);
+    }
 }
 
 TEST_F(LoginWindow, TheCloseButtonAndEscapeGiveTheSameNonZeroCode) {

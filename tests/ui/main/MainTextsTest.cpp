@@ -16,6 +16,7 @@
 #include "TestEnv.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
+#include "UIRender.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(MainTexts, PictureStrings) {
         {L"C:\\a='b\\n.png", L"file=\"C:\\a='b\\n.png\"", L"file=\"C:\\a='b\\n.png\" dest='0,0,26,26'"},
     };
     for (const Case& c : quoted) {
-        EXPECT_EQ(ImageOfFile(c.file), c.alone);
+        EXPECT_EQ(DuiLib::CRenderEngine::FileImageString(c.file), c.alone);
         EXPECT_EQ(ReplaceImageFile(image, c.file), c.replaced);
         EXPECT_EQ(ReplaceImageFile(c.replaced, L"Main\\login.png"), image);
     }

@@ -1123,6 +1123,46 @@ TEST_F(MainWindowTest, AccountButtonsOpenTheLoginOrTheUserMenu) {
     }, 10000)) << "the logout request carries the id and key read before the store was emptied";
 }
 
+// A main window at the bottom of the screen: both buttons' menus flip above the button and leave
+// it free, so the pointer still rests on the button and not on an item.
+TEST_F(MainWindowTest, AUserMenuFlippedAboveItsButtonEndsAboveIt) {
+    Json::Value info;
+    info["uid"] = "U7";
+    info["open_key"] = "KEY7";
+    info["phone"] = "13800000007";
+    User::GetInstance()->SetUserInfo(info);
+    window->UpdateLoginUi(true);
+    RECT main;
+    GetWindowRect(window->GetHWND(), &main);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window->GetHWND(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    // The account buttons sit in the title row: the window's top goes a little above the bottom edge.
+    SetWindowPos(window->GetHWND(), nullptr, work.left + 40, work.bottom - 60, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    uitest::Pump(100);
+    for (const wchar_t* name : {L"LognBtn1", L"menuBtn"}) {
+        RECT menuRect = {}, screen = {};
+        {
+            uitest::ModalScript script([&](WindowImplBase& menu) {
+                GetWindowRect(menu.GetHWND(), &menuRect);
+                if (std::wstring(name) == L"LognBtn1") uitest::SaveScreenshot(GetDesktopWindow(), L"main_user_menu_flipped");
+                menu.Close(CPopupMenuWnd::kNoChoice);
+            });
+            uitest::Click(Control(name));
+            uitest::Pump(300);
+        }
+        GetWindowRect(window->GetHWND(), &main);
+        const RECT& button = Control(name)->GetPos();
+        screen = {main.left + button.left, main.top + button.top, main.left + button.right, main.top + button.bottom};
+        ASSERT_GT(screen.bottom + 1 + (menuRect.bottom - menuRect.top), work.bottom) << "no room below";
+        EXPECT_EQ(menuRect.bottom, screen.top) << "flipped above, the menu ends at the button's top edge";
+        const POINT pointer = {(screen.left + screen.right) / 2, (screen.top + screen.bottom) / 2};
+        EXPECT_FALSE(PtInRect(&menuRect, pointer)) << "the pointer stays on the button";
+    }
+}
+
 TEST_F(MainWindowTest, UpdateCheckAskedByTheUser) {
     // The window's own quiet check first, so that its answer is not taken for the one asked for.
     WaitForTheOpeningCheck();
@@ -1158,6 +1198,10 @@ TEST_F(MainWindowTest, AFailedUpdateCheckIsToldOnlyWhenTheUserAskedForIt) {
     noAddress["json"]["msg"] = "发现新版本";
     Json::Value notAnObject;
     notAnObject["json"] = Json::Value(Json::arrayValue);
+    Json::Value unavailable;
+    unavailable["status"] = 503;
+    unavailable["json"]["success"] = false;
+    unavailable["json"]["error_msg"] = "service unavailable";
     struct Case {
         const char* name;
         Json::Value answer;
@@ -1167,6 +1211,7 @@ TEST_F(MainWindowTest, AFailedUpdateCheckIsToldOnlyWhenTheUserAskedForIt) {
         {"error page", serverError, L"服务器异常"},
         {"new version without an address", noAddress, L"服务器异常"},
         {"not an object", notAnObject, L"服务器异常"},
+        {"HTTP 503 with a JSON error body", unavailable, L"服务器异常"},
     };
     WaitForTheOpeningCheck();
     for (const Case& c : cases) {
@@ -1205,9 +1250,10 @@ TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
     struct Case {
         const char* name;
         std::function<void()> ask;
+        bool (*tipSwitch)();  // the switch of a tip with "不再提示": untouched by the exit
     } cases[] = {
         // The default answer of the stand-in offers a new version.
-        {"update question", [&] { HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), 1); }},
+        {"update question", [&] { HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), 1); }, nullptr},
         {"delete confirmation",
          [&] {
              window->AddHistoryItem(kept, true);
@@ -1216,8 +1262,21 @@ TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
              uitest::Pump();
              auto* row = static_cast<CContainerUI*>(History()->GetItemAt(0));
              uitest::Click(row->FindSubControl(L"delFileBtn"));
-         }},
-        {"close question", [&] { uitest::Click(Control(L"closebtn")); }},
+         },
+         GetDeletehistoryItenTip},
+        {"copy tip",
+         [&] {
+             {
+                 auto job = CRecogCtrl::GetInstance();
+                 std::lock_guard<std::recursive_mutex> guard(job->mutex);
+                 job->texts = {L"kept"};
+             }
+             window->ShowResultPage();
+             SetCopyToClipbrDTip(true);
+             uitest::Click(Control(L"copyBtn"));
+         },
+         GetCopyToClipbrDTip},
+        {"close question", [&] { uitest::Click(Control(L"closebtn")); }, nullptr},
     };
     for (const Case& c : cases) {
         if (!window) {
@@ -1235,6 +1294,8 @@ TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
                 shown.Close(kTrayMenuExit);
             } else if (IsWindow(main) && (manager.FindControl(L"contentlbl") || manager.FindControl(L"tipLab"))) {
                 opened.push_back(L"question");
+                // A ticked "不再提示" is no choice while the tip waits.
+                if (auto* noMore = static_cast<COptionUI*>(manager.FindControl(L"seleOpt"))) noMore->Selected(true);
                 // The user goes to the tray while the question waits.
                 PostMessageW(main, WM_TRAY_NOTIFY, 107, WM_RBUTTONUP);
             } else {
@@ -1253,6 +1314,9 @@ TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
         EXPECT_EQ(standin::Requests("web", "/files/setup.exe"), 0u) << c.name << ": nothing is downloaded";
         EXPECT_EQ(FindWindowW(nullptr, L"更新软件"), nullptr) << c.name;
         EXPECT_NE(GetFileAttributesW(kept.c_str()), INVALID_FILE_ATTRIBUTES) << c.name << ": nothing is deleted";
+        if (c.tipSwitch) {
+            EXPECT_TRUE(c.tipSwitch()) << c.name << ": nothing is stored";
+        }
         window.reset();
     }
 }

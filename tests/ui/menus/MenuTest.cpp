@@ -22,6 +22,9 @@ void SetLoggedIn(bool loggedIn) {
     ASSERT_EQ(User::GetInstance()->IsNotLogged(), !loggedIn);
 }
 
+// A button whose menu opens at point, the point right under it.
+RECT ButtonAbove(POINT point) { return {point.x, point.y - 30, point.x + 80, point.y - 1}; }
+
 RECT WindowRect(HWND hwnd) {
     RECT rc;
     GetWindowRect(hwnd, &rc);
@@ -80,7 +83,7 @@ TEST_F(Menus, UserMenuOpensAtItsPointAndShowsLogoutOnlyToALoggedInUser) {
                  {false, true, 300 - 120, 192}};
     for (const Case& c : cases) {
         SetLoggedIn(c.loggedIn);
-        CMenuTipWnd menu({300, 200}, c.alignRight);
+        CMenuTipWnd menu({300, 200}, ButtonAbove({300, 200}), c.alignRight);
         ASSERT_NE(menu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
         RECT shown = {};
         bool logoutShown = !c.loggedIn;
@@ -108,7 +111,7 @@ TEST_F(Menus, EachUserMenuItemGivesItsNumber) {
                  {L"btn4", kUserMenuUpdate},   {L"btn7", kUserMenuHistory},  {L"btn8", kUserMenuService},
                  {L"btn5", kUserMenuLogout}};
     for (const Item& item : items) {
-        CMenuTipWnd menu({200, 150}, false);
+        CMenuTipWnd menu({200, 150}, ButtonAbove({200, 150}), false);
         ASSERT_NE(menu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
         EXPECT_EQ(RunMenu(menu, [&](WindowImplBase& window) {
                       uitest::Click(window.GetPaintManager().FindControl(item.button));
@@ -141,7 +144,7 @@ TEST_F(Menus, TrayMenuOpensAboveThePointAndGivesItsItemsNumbers) {
 
 TEST_F(Menus, LosingTheFocusClosesEitherMenuWithZero) {
     SetLoggedIn(true);
-    CMenuTipWnd userMenu({100, 100}, false);
+    CMenuTipWnd userMenu({100, 100}, ButtonAbove({100, 100}), false);
     ASSERT_NE(userMenu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
     EXPECT_EQ(RunMenu(userMenu, [](WindowImplBase&) { ActivateAnotherWindow(); }), CPopupMenuWnd::kNoChoice);
 
@@ -159,7 +162,7 @@ TEST_F(Menus, LosingTheFocusClosesEitherMenuWithZero) {
 
 TEST_F(Menus, EscapeClosesEitherMenuWithZero) {
     SetLoggedIn(true);
-    CMenuTipWnd userMenu({100, 100}, false);
+    CMenuTipWnd userMenu({100, 100}, ButtonAbove({100, 100}), false);
     CTrayMenuWnd trayMenu(600, 600);
     ASSERT_NE(userMenu.Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
     ASSERT_NE(trayMenu.Create(nullptr, nullptr, kTrayMenuWindow.style, kTrayMenuWindow.exStyle), nullptr);
@@ -185,30 +188,41 @@ RECT WorkAreaOf(POINT point) {
 TEST_F(Menus, BothMenusOpenInsideTheWorkAreaAndFlipAtItsEdges) {
     SetLoggedIn(true);
     const RECT work = WorkAreaOf({0, 0});
-    enum Edge { kLeft, kRight, kTop, kBottom };
+    // Where the menu lies: its left or right edge on the point; below the point, or above the
+    // anchor (the button, or the tray's point itself), which the menu never covers.
+    enum Edge { kLeft, kRight, kBelow, kAbove };
     struct Case {
         const char* name;
         bool tray;
         bool alignRight;  // user menu only
-        POINT point;
-        // Which edges of the menu lie on the point.
+        RECT anchor;      // the tray's point as an empty rectangle
         Edge atX, atY;
     } cases[] = {
         // Bottom right, where the tray is: left of the point and above it.
-        {"tray at the bottom right", true, false, {work.right - 1, work.bottom - 1}, kRight, kBottom},
+        {"tray at the bottom right", true, false, {work.right - 1, work.bottom - 1, work.right - 1, work.bottom - 1},
+         kRight, kAbove},
         // Top left: right of the point and, with no room above, below it.
-        {"tray at the top left", true, false, {work.left + 1, work.top + 1}, kLeft, kTop},
-        {"user menu at the bottom right", false, false, {work.right - 1, work.bottom - 1}, kRight, kBottom},
-        {"right-aligned user menu at the top left", false, true, {work.left + 1, work.top + 1}, kLeft, kTop},
-        {"user menu in the middle", false, false, {300, 200}, kLeft, kTop},
+        {"tray at the top left", true, false, {work.left + 1, work.top + 1, work.left + 1, work.top + 1}, kLeft, kBelow},
+        {"user menu at the bottom right", false, false, {work.right - 80, work.bottom - 31, work.right - 1, work.bottom - 1},
+         kRight, kAbove},
+        {"right-aligned user menu at the bottom right", false, true,
+         {work.right - 30, work.bottom - 25, work.right - 5, work.bottom - 5}, kRight, kAbove},
+        {"right-aligned user menu at the top left", false, true, {work.left + 1, work.top + 1, work.left + 31, work.top + 21},
+         kLeft, kBelow},
+        {"user menu in the middle", false, false, {300, 170, 380, 199}, kLeft, kBelow},
     };
     for (const Case& c : cases) {
+        // As the main window opens the user menu: under the button, left-aligned with it or
+        // ending one pixel past its right edge.
+        const POINT point = c.tray         ? POINT{c.anchor.left, c.anchor.top}
+                            : c.alignRight ? POINT{c.anchor.right + 1, c.anchor.bottom + 1}
+                                           : POINT{c.anchor.left, c.anchor.bottom + 1};
         std::unique_ptr<CWindowWnd> menu;
         if (c.tray) {
-            menu = std::make_unique<CTrayMenuWnd>(c.point.x, c.point.y);
+            menu = std::make_unique<CTrayMenuWnd>(point.x, point.y);
             ASSERT_NE(menu->Create(nullptr, nullptr, kTrayMenuWindow.style, kTrayMenuWindow.exStyle), nullptr);
         } else {
-            menu = std::make_unique<CMenuTipWnd>(c.point, c.alignRight);
+            menu = std::make_unique<CMenuTipWnd>(point, c.anchor, c.alignRight);
             ASSERT_NE(menu->Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
         }
         RECT shown = {};
@@ -216,8 +230,8 @@ TEST_F(Menus, BothMenusOpenInsideTheWorkAreaAndFlipAtItsEdges) {
             shown = WindowRect(window.GetHWND());
             window.Close(CPopupMenuWnd::kNoChoice);
         });
-        EXPECT_EQ(c.atX == kLeft ? shown.left : shown.right, c.point.x) << c.name;
-        EXPECT_EQ(c.atY == kTop ? shown.top : shown.bottom, c.point.y) << c.name;
+        EXPECT_EQ(c.atX == kLeft ? shown.left : shown.right, point.x) << c.name;
+        EXPECT_EQ(c.atY == kBelow ? shown.top : shown.bottom, c.atY == kBelow ? point.y : c.anchor.top) << c.name;
         EXPECT_TRUE(shown.left >= work.left && shown.right <= work.right && shown.top >= work.top &&
                     shown.bottom <= work.bottom)
             << c.name << ": " << shown.left << "," << shown.top << "," << shown.right << "," << shown.bottom;
@@ -258,7 +272,7 @@ TEST_F(Menus, UpAndDownMoveThroughTheItemsAndEnterChooses) {
             menu = std::make_unique<CTrayMenuWnd>(600, 600);
             ASSERT_NE(menu->Create(nullptr, nullptr, kTrayMenuWindow.style, kTrayMenuWindow.exStyle), nullptr);
         } else {
-            menu = std::make_unique<CMenuTipWnd>(POINT{300, 200}, false);
+            menu = std::make_unique<CMenuTipWnd>(POINT{300, 200}, ButtonAbove({300, 200}), false);
             ASSERT_NE(menu->Create(nullptr, nullptr, kUserMenuWindow.style, kUserMenuWindow.exStyle), nullptr);
         }
         const UINT code = RunMenu(*menu, [&](WindowImplBase& window) {
