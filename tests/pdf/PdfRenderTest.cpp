@@ -272,7 +272,8 @@ TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
         {L"big-cells.pdf", 1, 2},          // few enough repeats to begin, each a 300-point cell
         {L"mesh-triangles.pdf", 1, 2},     // 300,000 triangles over the page
         {L"mesh-patches.pdf", 1, 2},       // 100,000 patches over the page
-        {L"type3-glyph.pdf", 1, 2},        // a glyph of 100,000 fills, shown 2,000 times
+        {L"type3-glyph.pdf", 1, 2},        // a glyph of 100,000 fills, shown 2,000 times in its own colours
+        {L"type3-mask-glyph.pdf", 1, 2},   // the same glyph as a mask, drawn apart for each showing
     };
     DisplayDc display;
     std::wstring folder = pdftest::NewFolder(L"budget");

@@ -152,15 +152,34 @@ def make_endless_pdfs(out):
     # A sheared pattern: a few repeats cover the page, but the cells are walked in pattern space.
     tiling_page(os.path.join(out, "sheared-tiling.pdf"), b"/BBox [0 0 1 1] /XStep 1 /YStep 1 /Matrix [1 0 1000 1 0 0]",
                 b"0 0 0.5 0.5 re f")
-    # A Type 3 glyph of 100,000 fills, too big to be kept as a picture, shown 2,000 times.
-    then_text_page(os.path.join(out, "type3-glyph.pdf"),
-                   b"/Resources << /Font << /F3 7 0 R >> >> /Contents 8 0 R",
-                   [b"<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] "
-                    b"/CharProcs << /g 9 0 R >> /Encoding << /Type /Encoding /Differences [0 /g] >> "
-                    b"/FirstChar 0 /LastChar 0 /Widths [0] /Resources << >> >>",
-                    pdf_stream(b"", b"BT /F3 300 Tf 100 100 Td <" + b"00" * 2000 + b"> Tj ET"),
-                    pdf_stream(b"/Filter /FlateDecode",
-                               zlib.compress(b"0 0 d0\n" + b"0 0 1000 1000 re f\n" * 100000, 9))])
+    # A Type 3 glyph of 100,000 fills, too big to be kept as a picture, shown 2,000 times: in its
+    # own colours (d0), drawn with the page, and as a mask in the text's colour (d1), drawn apart
+    # and then painted.
+    for name, declaration in (("type3-glyph.pdf", b"0 0 d0"), ("type3-mask-glyph.pdf", b"0 0 0 0 1000 1000 d1")):
+        then_text_page(os.path.join(out, name),
+                       b"/Resources << /Font << /F3 7 0 R >> >> /Contents 8 0 R",
+                       [b"<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] "
+                        b"/CharProcs << /g 9 0 R >> /Encoding << /Type /Encoding /Differences [0 /g] >> "
+                        b"/FirstChar 0 /LastChar 0 /Widths [0] /Resources << >> >>",
+                        pdf_stream(b"", b"BT /F3 300 Tf 100 100 Td <" + b"00" * 2000 + b"> Tj ET"),
+                        pdf_stream(b"/Filter /FlateDecode",
+                                   zlib.compress(declaration + b"\n" + b"0 0 1000 1000 re f\n" * 100000, 9))])
+
+
+def make_page_count_pdfs(out):
+    # One page under a page tree that claims 2147483647.
+    raw_pdf(os.path.join(out, "count-lies.pdf"),
+            [b"<< /Type /Catalog /Pages 2 0 R >>",
+             b"<< /Type /Pages /Kids [3 0 R] /Count 2147483647 >>",
+             b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"])
+    # Three pages, two of them under a node of their own, under a root that claims 1000.
+    raw_pdf(os.path.join(out, "count-lies-nested.pdf"),
+            [b"<< /Type /Catalog /Pages 2 0 R >>",
+             b"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 1000 >>",
+             b"<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 >>",
+             b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+             b"<< /Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] >>",
+             b"<< /Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] >>"])
 
 
 def make_page_count_pdfs(out):
