@@ -2,6 +2,18 @@
 #include "RecogCtrl.h"
 #include "RecogWorker.h"
 
+namespace {
+
+int PageFailureCode(PdfPageFailure failure) {
+    switch (failure) {
+        case PdfPageFailure::kTimedOut: return kPdfPageTimedOut;
+        case PdfPageFailure::kFontMissing: return kPdfPageFontMissing;
+        default: return kPdfPageFailed;
+    }
+}
+
+}  // namespace
+
 bool CRecogCtrl::RecognizePdf(int fileIndex, const std::wstring& pageDir, HDC dc) {
     const std::wstring path = GetFile(fileIndex);
     if (path.empty()) return false;
@@ -18,15 +30,13 @@ bool CRecogCtrl::RecognizePdf(int fileIndex, const std::wstring& pageDir, HDC dc
         PostProgress(fileIndex, page, pageCount);
         const std::wstring picture = PdfPagePicturePath(pageDir, page);
         const PdfPageFailure failure =
-            dc ? RenderPdfPageToJpeg(document, page - 1, dc, jpegEncoder, picture) : PdfPageFailure::kFailed;
-        if (failure == PdfPageFailure::kTimedOut || failure == PdfPageFailure::kFontMissing) {
-            RecordFailure(ProgressItem{picture, fileIndex, page, pageCount},
-                          failure == PdfPageFailure::kTimedOut ? kPdfPageTimedOut : kPdfPageFontMissing);
-            continue;
-        }
+            dc ? RenderPdfPageToJpeg(document, page - 1, dc, jpegEncoder, picture) : PdfPageFailure::kNotSaved;
         if (failure != PdfPageFailure::kNone) {
-            RecordFailure(ProgressItem{picture, fileIndex, page, pageCount}, kPdfPageFailed);
-            break;
+            RecordFailure(ProgressItem{picture, fileIndex, page, pageCount}, PageFailureCode(failure));
+            // A page folder or display that takes no picture takes none of the later pages either; a
+            // page of the document that fails (or a hole in its page tree) is its own matter.
+            if (failure == PdfPageFailure::kNotSaved) break;
+            continue;
         }
         saved = true;
         RecognizeImage(picture, fileIndex, page, pageCount);

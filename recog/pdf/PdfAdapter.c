@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "PageTextCheck.h"
+#include "PageTree.h"
 #include "SystemFontList.h"
 #include "SystemFonts.h"
 
@@ -24,6 +25,9 @@ extern fz_document_handler pdf_document_handler;
 struct pdf_adapter_document {
     fz_context *ctx;
     fz_document *doc;
+    /* The pages as the page tree holds them, walked on first use. */
+    page_tree pages;
+    int pagesWalked;
     /* The page being loaded or drawn: its abort flag may be set from another thread. It is also
        the context's abort cookie, which reaches the loops that run without a cookie. */
     fz_cookie cookie;
@@ -104,6 +108,8 @@ int pdf_adapter_open(pdf_adapter_document *document, const char *utf8Path)
         doc = fz_open_document(document->ctx, utf8Path);
     fz_catch(document->ctx)
         doc = NULL;
+    page_tree_drop(document->ctx, &document->pages);
+    document->pagesWalked = 0;
     fz_drop_document(document->ctx, document->doc);
     document->doc = doc;
     return doc ? 0 : -1;
@@ -114,6 +120,7 @@ void pdf_adapter_drop(pdf_adapter_document *document)
     if (!document)
         return;
     /* Dropping never raises an error. */
+    page_tree_drop(document->ctx, &document->pages);
     fz_drop_document(document->ctx, document->doc);
     fz_drop_context(document->ctx);
     free(document);
@@ -139,39 +146,52 @@ int pdf_adapter_needs_password(pdf_adapter_document *document)
     return needs < 0 ? -1 : needs != 0;
 }
 
-/* Whether page index (from 0) is found in the page tree, as a page load looks for it. */
-static int page_in_tree(fz_context *ctx, pdf_document *doc, int index)
+/* Walks the page tree once; throws on error. */
+static void walk_page_tree(pdf_adapter_document *document)
 {
-    int found = 0;
-    fz_var(found);
-    fz_try(ctx)
-        found = pdf_lookup_page_obj(ctx, doc, index) != NULL;
-    fz_catch(ctx)
-        found = 0;
-    return found;
+    pdf_document *doc = pdf_document_from_fz_document(document->ctx, document->doc);
+    if (document->pagesWalked)
+        return;
+    if (!doc)
+        fz_throw(document->ctx, FZ_ERROR_GENERIC, "not a PDF document");
+    page_tree_load(document->ctx, doc, &document->pages);
+    document->pagesWalked = 1;
 }
 
-/* The pages that the file holds, at most the count it states: a count that the page tree cannot
-   back (one page that claims two billion) is not believed. Pages are taken to exist from the first
-   up to one that is not found, which is looked for by halving. */
-static int count_existing_pages(fz_context *ctx, fz_document *document)
+/* The page tree's pages and holes: a count that the tree cannot back (one page that claims two
+   billion, an inner node that claims more or fewer than it holds) is not believed. */
+int pdf_adapter_count_pages(pdf_adapter_document *document)
 {
-    pdf_document *doc = pdf_document_from_fz_document(ctx, document);
-    int stated = fz_count_pages(ctx, document);
-    int existing = 0, missing = stated - 1; /* a count that exists, an index that does not */
-    if (stated <= 0 || !doc || page_in_tree(ctx, doc, stated - 1))
-        return stated;
-    while (existing < missing) {
-        int middle = existing + (missing - existing) / 2;
-        if (page_in_tree(ctx, doc, middle))
-            existing = middle + 1;
-        else
-            missing = middle;
+    int count = -1;
+    fz_var(count);
+    if (!document->doc)
+        return -1;
+    fz_try(document->ctx)
+    {
+        walk_page_tree(document);
+        count = document->pages.count;
     }
-    return existing;
+    fz_catch(document->ctx)
+        count = -1;
+    return count;
 }
 
-int pdf_adapter_count_pages(pdf_adapter_document *document) { return ask_document(document, count_existing_pages); }
+/* The page of the tree's slot pageIndex, loaded by its object: a lookup by number would follow the
+   tree's counts and miss pages after one that lies. A hole fails like a page that cannot be
+   loaded. */
+static fz_page *load_tree_page(pdf_adapter_document *document, int pageIndex)
+{
+    fz_context *ctx = document->ctx;
+    pdf_obj *pageObject;
+    walk_page_tree(document);
+    if (pageIndex < 0 || pageIndex >= document->pages.count || !document->pages.slots[pageIndex])
+        fz_throw(ctx, FZ_ERROR_GENERIC, "no page %d in the page tree", pageIndex + 1);
+    pageObject = pdf_resolve_indirect(ctx, document->pages.slots[pageIndex]);
+    if (!pdf_is_dict(ctx, pageObject))
+        fz_throw(ctx, FZ_ERROR_GENERIC, "page %d is gone", pageIndex + 1);
+    return (fz_page *)pdf_load_page_from_object(ctx, pdf_document_from_fz_document(ctx, document->doc), pageObject,
+                                                pageIndex);
+}
 
 static fz_irect pixel_box(fz_rect bounds, fz_matrix ctm)
 {
@@ -258,7 +278,7 @@ pdf_adapter_page *pdf_adapter_load_page(pdf_adapter_document *document, int page
     fz_try(ctx)
     {
         fz_rect pageBounds;
-        page->page = fz_load_page(ctx, document->doc, pageIndex);
+        page->page = load_tree_page(document, pageIndex);
         pageBounds = fz_bound_page(ctx, page->page);
         page->list = fz_new_display_list(ctx, pageBounds);
         dev = fz_new_list_device(ctx, page->list);

@@ -19,7 +19,8 @@ int pdf_adapter_open(pdf_adapter_document *document, const char *utf8Path);
 void pdf_adapter_drop(pdf_adapter_document *document);
 /* 1 a password is needed, 0 not, -1 on error. */
 int pdf_adapter_needs_password(pdf_adapter_document *document);
-/* Number of pages that the file holds, at most the count it states; -1 on error. */
+/* Number of pages that the file's page tree holds, whatever counts it states; a hole in the tree
+   (no page where one is named, a cycle) counts as one page that fails to load. -1 on error. */
 int pdf_adapter_count_pages(pdf_adapter_document *document);
 
 /* Why the last page load or render failed. */

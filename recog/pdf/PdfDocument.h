@@ -14,6 +14,7 @@ enum class PdfPageFailure {
     kFailed,       // it could not be loaded or drawn
     kTimedOut,     // it took longer than its time budget
     kFontMissing,  // visible text that no font can draw with its own glyphs: it would be lost or misread
+    kNotSaved,     // drawn, but its picture could not be made or saved
 };
 
 // The processor time that loading and drawing a page may take. Real pages take some tens of

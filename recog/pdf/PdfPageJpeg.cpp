@@ -19,7 +19,7 @@ PdfPageFailure DrawPageBitmap(CPdfDocument& document, int pageIndex, HDC dc, Uni
     if (!page->Load(pageIndex, 1.0f, 1.0f, 0.0f) || !page->Render()) {
         failure = page->failure();
     } else if (!document.CreateBitmap(dc, bitmap)) {
-        failure = PdfPageFailure::kFailed;
+        failure = PdfPageFailure::kNotSaved;
     }
     page->Release();
     drawn.reset(bitmap);
@@ -58,12 +58,12 @@ PdfPageFailure RenderPdfPageToJpeg(CPdfDocument& document, int pageIndex, HDC dc
     if (failure != PdfPageFailure::kNone) return failure;
     Gdiplus::GpBitmap* made = nullptr;
     if (Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(bitmap.get(), nullptr, &made) != Gdiplus::Ok || !made) {
-        return PdfPageFailure::kFailed;
+        return PdfPageFailure::kNotSaved;
     }
     // The GDI bitmap must outlive the GDI+ one made from it: image goes first.
     GpImagePtr image(made);
     return Gdiplus::DllExports::GdipSaveImageToFile(image.get(), picturePath.c_str(), &jpegEncoder, nullptr) ==
                    Gdiplus::Ok
                ? PdfPageFailure::kNone
-               : PdfPageFailure::kFailed;
+               : PdfPageFailure::kNotSaved;
 }

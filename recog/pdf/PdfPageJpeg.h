@@ -16,6 +16,6 @@ std::wstring PdfPagePicturePath(const std::wstring& pageFolder, int pageNumber);
 
 // Draws page pageIndex (from 0) of an opened document and saves it as a JPEG file at the
 // encoder's default quality. dc: a display device context, whose format the page bitmap takes.
-// kNone when the picture was saved; kFailed also when no bitmap could be made or it was not saved.
+// kNone when the picture was saved; kNotSaved when no bitmap could be made or it was not saved.
 PdfPageFailure RenderPdfPageToJpeg(CPdfDocument& document, int pageIndex, HDC dc, const CLSID& jpegEncoder,
                          const std::wstring& picturePath);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "FontProbe.h"
 #include "JpegEncoder.h"
@@ -29,8 +30,8 @@ struct DisplayDc {
     }
 };
 
-// The page loop as the recognition job runs it: pages in order, the first failure ends the PDF.
-// Returns the number of page pictures saved, -1 when the PDF was not taken.
+// The page loop as the recognition job runs it: pages in order, a picture that cannot be saved
+// ends the PDF. Returns the number of page pictures saved, -1 when the PDF was not taken.
 int SavePagePictures(const std::wstring& pdf, const std::wstring& folder) {
     CPdfDocument document;
     CLSID encoder;
@@ -39,11 +40,10 @@ int SavePagePictures(const std::wstring& pdf, const std::wstring& folder) {
     DisplayDc display;
     int saved = 0;
     for (int page = 1; page <= pageCount; ++page) {
-        if (RenderPdfPageToJpeg(document, page - 1, display.dc, encoder, PdfPagePicturePath(folder, page)) !=
-            PdfPageFailure::kNone) {
-            break;
-        }
-        ++saved;
+        const PdfPageFailure failure =
+            RenderPdfPageToJpeg(document, page - 1, display.dc, encoder, PdfPagePicturePath(folder, page));
+        if (failure == PdfPageFailure::kNotSaved) break;
+        if (failure == PdfPageFailure::kNone) ++saved;
     }
     return saved;
 }
@@ -275,7 +275,8 @@ TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
         {L"big-cells.pdf", 1, 2},          // few enough repeats to begin, each a 300-point cell
         {L"mesh-triangles.pdf", 1, 2},     // 300,000 triangles over the page
         {L"mesh-patches.pdf", 1, 2},       // 100,000 patches over the page
-        {L"type3-glyph.pdf", 1, 2},        // a glyph of 100,000 fills, shown 2,000 times
+        {L"type3-glyph.pdf", 1, 2},        // a glyph of 100,000 fills, shown 2,000 times in its own colours
+        {L"type3-mask-glyph.pdf", 1, 2},   // the same glyph as a mask, drawn apart for each showing
     };
     DisplayDc display;
     std::wstring folder = pdftest::NewFolder(L"budget");
@@ -353,6 +354,55 @@ TEST_F(PdfRender, OnlyThePagesThatExistAreCounted) {
         document.Close();
         EXPECT_EQ(SavePagePictures(pdftest::Fixture(c.pdf), pdftest::NewFolder(c.pdf)), c.pages) << WideToUtf8(c.pdf);
     }
+}
+
+// Each page of the document in order: its width in pixels, or 0 where it failed to load or draw.
+std::vector<int> PageWidths(const std::wstring& pdf) {
+    CPdfDocument document;
+    if (document.Open(pdftest::Fixture(pdf)) != CPdfDocument::kOpened) return {-1};
+    std::vector<int> widths;
+    const int count = document.CountPages();
+    for (int index = 0; index < count && index < 100; ++index) {
+        CPdfPage* page = document.page();
+        const bool drawn = page->Load(index, 1.0f, 1.0f, 0.0f) && page->Render();
+        EXPECT_EQ(page->failure(), drawn ? PdfPageFailure::kNone : PdfPageFailure::kFailed) << WideToUtf8(pdf);
+        widths.push_back(drawn ? page->width() : 0);
+        page->Release();
+    }
+    return widths;
+}
+
+// The pages are found by walking the page tree, whatever its counts say; a place in the tree
+// that holds no page is one page that fails, and the pages after it are still drawn.
+TEST_F(PdfRender, EveryPageThatThePageTreeHoldsIsDrawnAndEveryHoleFails) {
+    const struct {
+        const wchar_t* pdf;
+        std::vector<int> widths;  // pages 101, 102, ... points wide; 0 a failed page
+    } cases[] = {
+        {L"tree-count-too-big.pdf", {101, 102, 103, 104}},    // a node claims 3 and holds 2, the root 6
+        {L"tree-count-too-small.pdf", {101, 102, 103}},       // a node claims 1 and holds 2, the root 2
+        {L"tree-repaired.pdf", {101, 102, 103}},              // the same, found by MuPDF's repair
+        {L"count-lies.pdf", {612}},                           // one page under a root that claims 2147483647
+        {L"tree-cycles.pdf", {101, 102, 0, 103, 0, 104}},     // back to the root; a node named twice
+        {L"tree-broken-kids.pdf", {101, 0, 102, 0, 103, 0, 104}},  // numbers, a missing object, nodes
+                                                                   // without kids, a font
+        {L"tree-deep.pdf", {101, 102, 0, 104}},               // under 50 nodes; under 150
+        {L"tree-inherited.pdf", {200, 105}},                  // leaves without /Type; the normal tree
+        {L"three-pages.pdf", {612, 612, 612}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PageWidths(c.pdf), c.widths) << WideToUtf8(c.pdf);
+}
+
+// A page takes what it does not say itself (size, rotation, fonts) from the nodes above it.
+TEST_F(PdfRender, APageTakesItsAttributesFromTheNodesAboveIt) {
+    CPdfDocument document;
+    ASSERT_TRUE(pdftest::RenderFirstPage(document, L"tree-inherited.pdf"));
+    const CPdfPage* page = document.page();
+    EXPECT_EQ(page->width(), 200);  // 300 x 200 points, turned a quarter
+    EXPECT_EQ(page->height(), 300);
+    int dark = 0;
+    for (int i = 0; i < page->width() * page->height(); ++i) dark += page->samples()[4 * i + 1] < 128 ? 1 : 0;
+    EXPECT_GT(dark, 200);  // its line of text, in the root's font
 }
 
 // Processor time of the thread that armed it: waiting and other threads' work do not count.

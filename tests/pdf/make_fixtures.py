@@ -152,15 +152,18 @@ def make_endless_pdfs(out):
     # A sheared pattern: a few repeats cover the page, but the cells are walked in pattern space.
     tiling_page(os.path.join(out, "sheared-tiling.pdf"), b"/BBox [0 0 1 1] /XStep 1 /YStep 1 /Matrix [1 0 1000 1 0 0]",
                 b"0 0 0.5 0.5 re f")
-    # A Type 3 glyph of 100,000 fills, too big to be kept as a picture, shown 2,000 times.
-    then_text_page(os.path.join(out, "type3-glyph.pdf"),
-                   b"/Resources << /Font << /F3 7 0 R >> >> /Contents 8 0 R",
-                   [b"<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] "
-                    b"/CharProcs << /g 9 0 R >> /Encoding << /Type /Encoding /Differences [0 /g] >> "
-                    b"/FirstChar 0 /LastChar 0 /Widths [0] /Resources << >> >>",
-                    pdf_stream(b"", b"BT /F3 300 Tf 100 100 Td <" + b"00" * 2000 + b"> Tj ET"),
-                    pdf_stream(b"/Filter /FlateDecode",
-                               zlib.compress(b"0 0 d0\n" + b"0 0 1000 1000 re f\n" * 100000, 9))])
+    # A Type 3 glyph of 100,000 fills, too big to be kept as a picture, shown 2,000 times: in its
+    # own colours (d0), drawn with the page, and as a mask in the text's colour (d1), drawn apart
+    # and then painted.
+    for name, declaration in (("type3-glyph.pdf", b"0 0 d0"), ("type3-mask-glyph.pdf", b"0 0 0 0 1000 1000 d1")):
+        then_text_page(os.path.join(out, name),
+                       b"/Resources << /Font << /F3 7 0 R >> >> /Contents 8 0 R",
+                       [b"<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] "
+                        b"/CharProcs << /g 9 0 R >> /Encoding << /Type /Encoding /Differences [0 /g] >> "
+                        b"/FirstChar 0 /LastChar 0 /Widths [0] /Resources << >> >>",
+                        pdf_stream(b"", b"BT /F3 300 Tf 100 100 Td <" + b"00" * 2000 + b"> Tj ET"),
+                        pdf_stream(b"/Filter /FlateDecode",
+                                   zlib.compress(declaration + b"\n" + b"0 0 1000 1000 re f\n" * 100000, 9))])
 
 
 def make_page_count_pdfs(out):
@@ -177,6 +180,66 @@ def make_page_count_pdfs(out):
              b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
              b"<< /Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] >>",
              b"<< /Type /Page /Parent 3 0 R /MediaBox [0 0 612 792] >>"])
+
+
+def tree_page(parent, width):
+    """A page of the page-tree fixtures, told apart from the others by its width."""
+    return b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %d 100] >>" % (parent, width)
+
+
+def make_page_tree_pdfs(out):
+    """Page trees whose Count entries lie or that are damaged; pages 101, 102, ... points wide."""
+    catalog = b"<< /Type /Catalog /Pages 2 0 R >>"
+    # A node that claims 3 pages and holds 2, under a root that claims 6.
+    raw_pdf(os.path.join(out, "tree-count-too-big.pdf"),
+            [catalog, b"<< /Type /Pages /Kids [3 0 R 6 0 R 7 0 R] /Count 6 >>",
+             b"<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 3 >>",
+             tree_page(3, 101), tree_page(3, 102), tree_page(2, 103), tree_page(2, 104)])
+    # A node that claims 1 page and holds 2, under a root that claims 2.
+    too_small = [catalog, b"<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
+                 b"<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 1 >>",
+                 tree_page(3, 101), tree_page(3, 102), tree_page(2, 103)]
+    raw_pdf(os.path.join(out, "tree-count-too-small.pdf"), too_small)
+    # The same with its cross-reference table pointing nowhere: MuPDF rebuilds it from the objects.
+    repaired = os.path.join(out, "tree-repaired.pdf")
+    raw_pdf(repaired, too_small)
+    with open(repaired, "rb") as f:
+        data = f.read()
+    with open(repaired, "wb") as f:
+        f.write(data[:data.rindex(b"startxref")] + b"startxref\n9\n%%EOF\n")
+    # A kid that leads back to the root, and a node named twice.
+    raw_pdf(os.path.join(out, "tree-cycles.pdf"),
+            [catalog, b"<< /Type /Pages /Kids [3 0 R 4 0 R 4 0 R 7 0 R] /Count 4 >>", tree_page(2, 101),
+             b"<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 2 0 R 6 0 R] /Count 2 >>",
+             tree_page(4, 102), tree_page(4, 103), tree_page(2, 104)])
+    # Kids that are no page: a number, an object that does not exist, a node without kids, a node
+    # whose kids are a number, a font.
+    raw_pdf(os.path.join(out, "tree-broken-kids.pdf"),
+            [catalog, b"<< /Type /Pages /Kids [3 0 R 7 99 0 R 4 0 R 7 0 R 5 0 R 8 0 R 9 0 R 6 0 R] /Count 4 >>",
+             tree_page(2, 101), tree_page(2, 102), tree_page(2, 103), tree_page(2, 104),
+             b"<< /Type /Pages /Parent 2 0 R /Count 2 >>", b"<< /Type /Pages /Parent 2 0 R /Kids 3 /Count 1 >>",
+             b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"])
+    # A page under 50 nested nodes, and one under 150.
+    objects = [catalog, b"<< /Type /Pages /Kids [3 0 R 4 0 R 55 0 R 206 0 R] /Count 4 >>", tree_page(2, 101)]
+    for depth, first, width in ((50, 4, 102), (150, 55, 103)):
+        for level in range(depth):
+            number = first + level
+            objects.append(b"<< /Type /Pages /Parent %d 0 R /Kids [%d 0 R] /Count 1 >>"
+                           % (number - 1 if level else 2, number + 1))
+        objects.append(tree_page(first + depth - 1, width))
+    objects.append(tree_page(2, 104))
+    assert len(objects) == 206
+    raw_pdf(os.path.join(out, "tree-deep.pdf"), objects)
+    # Leaves and a node without /Type, taking MediaBox, Rotate and Resources from the root: the
+    # first page is 300 x 200 points turned a quarter, with a line of text; the second its own size.
+    raw_pdf(os.path.join(out, "tree-inherited.pdf"),
+            [catalog, b"<< /Type /Pages /Kids [3 0 R] /Count 2 /MediaBox [0 0 300 200] /Rotate 90 "
+                      b"/Resources << /Font << /F1 6 0 R >> >> >>",
+             b"<< /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 >>",
+             b"<< /Parent 3 0 R /Contents 7 0 R >>",
+             b"<< /Type /Page /Parent 3 0 R /MediaBox [0 0 105 100] /Rotate 0 /Contents 7 0 R >>",
+             b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+             pdf_stream(b"", b"BT /F1 36 Tf 10 80 Td (Inherited) Tj ET")])
 
 
 # Text of each CJK collection, in a CID font that is not embedded (mutool writes Batang, Mincho,
@@ -563,6 +626,7 @@ def main():
     make_slow_pdfs(out)
     make_endless_pdfs(out)
     make_page_count_pdfs(out)
+    make_page_tree_pdfs(out)
     make_cjk_pdfs(out)
     make_mixed_cjk_pdfs(out)
     make_korean_pdfs(out)

@@ -120,6 +120,17 @@ TEST_F(RecogRun, PdfsAndPagesThatFailAreRecordedLikeFailedPictures) {
     EXPECT_EQ(OcrRequests("general_basic"), 2u);
 }
 
+// A page of the document that cannot be loaded (here a place in its page tree that holds no page)
+// fails on its own, like a page past its budget: the pages after it are recognised.
+TEST_F(RecogRun, APageThatCannotBeLoadedFailsAndThePagesAfterItAreRecognised) {
+    Prepare(2, {pdftest::Fixture(L"tree-cycles.pdf")});
+    const RunRecord run = runner.Run();
+    ASSERT_TRUE(run.done);
+    EXPECT_EQ(run.progress, (std::vector<Progress>{{0, 1, 6}, {0, 2, 6}, {0, 3, 6}, {0, 4, 6}, {0, 5, 6}, {0, 6, 6}}));
+    EXPECT_EQ(job->codes, (std::vector<int>{0, 0, kPdfPageFailed, 0, kPdfPageFailed, 0}));
+    EXPECT_EQ(OcrRequests("general_basic"), 4u);
+}
+
 // Such pages fail on their own: the pages and inputs after them are recognised.
 TEST_F(RecogRun, PagesPastTheirTimeBudgetOrWithoutACjkFontFailAndTheRunGoesOn) {
     const std::wstring tiling = pdftest::Fixture(L"fine-tiling.pdf");

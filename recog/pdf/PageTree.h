@@ -1,0 +1,26 @@
+#pragma once
+/* The pages of a PDF as its page tree holds them, found by walking the tree: the Count entries
+   that a lookup by number trusts may lie either way, and a lying one hides or invents pages. */
+#include <mupdf/pdf.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct page_tree {
+    /* In document order: a page object as the tree names it (kept), or NULL for a hole, where
+       the tree names no page or node, names a node a second time (a cycle) or nests too deep.
+       Holes next to each other are one entry. */
+    pdf_obj **slots;
+    int count;
+} page_tree;
+
+/* Walks the document's page tree into tree; throws on a MuPDF error, keeping nothing. A
+   document without a page tree gives no slot. */
+void page_tree_load(fz_context *ctx, pdf_document *doc, page_tree *tree);
+/* Never throws; an empty tree is allowed. */
+void page_tree_drop(fz_context *ctx, page_tree *tree);
+
+#ifdef __cplusplus
+}
+#endif
