@@ -123,9 +123,17 @@ bool SaveScreenshot(HWND hwnd, const std::wstring& name) {
 
 bool PumpUntil(const std::function<bool()>& done, int ms) {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
+    MSG msg;
     while (!done()) {
         if (GetTickCount64() >= end) return done();
-        Pump(20);
+        // Asked after each message: on a busy machine messages pile up while this thread waits
+        // for its turn, and a state that lasts from one of them to the next is still seen.
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            if (done()) return true;
+        }
+        Sleep(5);
     }
     return true;
 }
