@@ -179,7 +179,8 @@ int COcrHttpClient::Post(std::string url, const ParamMap* query, const std::stri
     try {
         InetTarget target;
         if (!SplitAddress(url, target)) return curlCode;
-        return WinInetPost(target, HeaderText(headers), body, answer);
+        const int code = WinInetPost(target, HeaderText(headers), body, answer);
+        return code != 0 && !OcrMayGoOn() ? CURLE_ABORTED_BY_CALLBACK : code;
     } catch (const std::bad_alloc&) {
         return curlCode;
     }

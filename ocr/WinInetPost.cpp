@@ -3,8 +3,14 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include "OcrStop.h"
 
 namespace {
 
@@ -68,23 +74,47 @@ bool SplitAddress(const std::string& url, InetTarget& target) {
     return true;
 }
 
-int WinInetPost(const InetTarget& target, const std::string& headerText, const std::string& body,
-                std::string& answer) {
-    InternetHandle internet(InternetOpenA("Microsoft Internet Explorer", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!internet) return static_cast<int>(GetLastError());
-    InternetHandle connection(InternetConnectA(internet.get(), target.host.c_str(), target.port, nullptr, nullptr,
-                                               INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) return static_cast<int>(GetLastError());
-    const DWORD flags = kRequestFlags | (target.secure ? INTERNET_FLAG_SECURE : 0);
-    InternetHandle request(HttpOpenRequestA(connection.get(), "POST", target.objectName.c_str(), "HTTP/1.0", nullptr,
-                                            nullptr, flags, 0));
-    if (!request) return static_cast<int>(GetLastError());
-    if (!headerText.empty() &&
-        !HttpAddRequestHeadersA(request.get(), headerText.c_str(), static_cast<DWORD>(headerText.size()),
-                                HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE)) {
-        return static_cast<int>(GetLastError());
+namespace {
+
+// The request of a call under way, closed once: by the call when it ends, or by a stop on the
+// waiting thread. On Windows that close ends a send or read that is pending on it.
+class RequestCloser {
+public:
+    // False when the stop came first: the request is closed at once and must not be sent.
+    bool Take(InternetHandle request) {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (closed_) return false;
+        held_ = std::move(request);
+        return true;
     }
-    if (!HttpSendRequestA(request.get(), nullptr, 0, const_cast<char*>(body.data()), static_cast<DWORD>(body.size()))) {
+    void Close() {
+        std::lock_guard<std::mutex> guard(lock_);
+        closed_ = true;
+        held_.reset();
+    }
+
+private:
+    std::mutex lock_;
+    InternetHandle held_;
+    bool closed_ = false;
+};
+
+// One fallback POST, shared by the thread that makes it and the caller that waits for it: a
+// stopped caller leaves at once, and the call ends in the background with what it owns.
+struct InetCall {
+    InetTarget target;
+    std::string headerText;
+    std::string body;
+    RequestCloser request;
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;  // code and answer are the call's result
+    int code = 0;
+    std::string answer;
+};
+
+int SendAndRead(HINTERNET request, const std::string& body, std::string& answer) {
+    if (!HttpSendRequestA(request, nullptr, 0, const_cast<char*>(body.data()), static_cast<DWORD>(body.size()))) {
         return static_cast<int>(GetLastError());
     }
     // Sent: whatever can be read is the answer, also when reading stops part-way.
@@ -92,9 +122,80 @@ int WinInetPost(const InetTarget& target, const std::string& headerText, const s
     for (;;) {
         std::memset(piece, 0, sizeof(piece));
         DWORD read = 0;
-        if (!InternetReadFile(request.get(), piece, sizeof(piece) - 1, &read) || read == 0) break;
+        if (!InternetReadFile(request, piece, sizeof(piece) - 1, &read) || read == 0) break;
         piece[read] = '\0';
         answer.append(piece, std::strlen(piece));
     }
     return 0;
+}
+
+int Post(InetCall& call) {
+    // WinINet sends a request once more, unasked, when a kept connection that it reused dies
+    // before the answer, also long after a stop. Kept connections of earlier calls are dropped,
+    // so that this one goes out once, on a fresh connection.
+    InternetSetOptionA(nullptr, INTERNET_OPTION_SETTINGS_CHANGED, nullptr, 0);
+    InternetHandle internet(InternetOpenA("Microsoft Internet Explorer", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!internet) return static_cast<int>(GetLastError());
+    const InetTarget& target = call.target;
+    InternetHandle connection(InternetConnectA(internet.get(), target.host.c_str(), target.port, nullptr, nullptr,
+                                               INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return static_cast<int>(GetLastError());
+    const DWORD flags = kRequestFlags | (target.secure ? INTERNET_FLAG_SECURE : 0);
+    InternetHandle request(HttpOpenRequestA(connection.get(), "POST", target.objectName.c_str(), "HTTP/1.0", nullptr,
+                                            nullptr, flags, 0));
+    if (!request) return static_cast<int>(GetLastError());
+    if (!call.headerText.empty() &&
+        !HttpAddRequestHeadersA(request.get(), call.headerText.c_str(), static_cast<DWORD>(call.headerText.size()),
+                                HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE)) {
+        return static_cast<int>(GetLastError());
+    }
+    const HINTERNET sent = request.get();
+    if (!call.request.Take(std::move(request))) return ERROR_INTERNET_OPERATION_CANCELLED;
+    const int code = SendAndRead(sent, call.body, call.answer);
+    call.request.Close();
+    return code;
+}
+
+void RunCall(InetCall& call) {
+    // A thread entry: nothing may leave it.
+    int code;
+    try {
+        code = Post(call);
+    } catch (...) {
+        code = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    {
+        std::lock_guard<std::mutex> guard(call.lock);
+        call.code = code;
+        call.done = true;
+    }
+    call.ended.notify_all();
+}
+
+}  // namespace
+
+int WinInetPost(const InetTarget& target, const std::string& headerText, const std::string& body,
+                std::string& answer) {
+    std::shared_ptr<InetCall> call;
+    try {
+        call = std::make_shared<InetCall>();
+        call->target = target;
+        call->headerText = headerText;
+        call->body = body;
+        std::thread([call] { RunCall(*call); }).detach();
+    } catch (...) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    std::unique_lock<std::mutex> guard(call->lock);
+    while (!call->ended.wait_for(guard, std::chrono::milliseconds(50), [&] { return call->done; })) {
+        guard.unlock();
+        const bool goOn = OcrMayGoOn();
+        guard.lock();
+        if (!goOn && !call->done) {
+            call->request.Close();
+            return ERROR_INTERNET_OPERATION_CANCELLED;
+        }
+    }
+    answer.append(call->answer);
+    return call->code;
 }

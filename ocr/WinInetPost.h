@@ -15,5 +15,7 @@ bool SplitAddress(const std::string& url, InetTarget& target);
 
 // Returns 0 once the request was sent (the answer holds what could be read), otherwise the
 // Windows error code of the step that failed. headerText holds "key:value" lines, or nothing.
+// Once OcrMayGoOn says no, returns ERROR_INTERNET_OPERATION_CANCELLED at once: the request is
+// closed then, and nothing of it is sent again.
 int WinInetPost(const InetTarget& target, const std::string& headerText, const std::string& body,
                 std::string& answer);

@@ -239,31 +239,37 @@ std::atomic<bool> g_stopAsked{false};
 bool GoesOnUntilAsked() { return !g_stopAsked.load(); }
 
 // A stop ends a request under way within about a second, with libcurl's stopped code, and
-// nothing goes out after it, also when the service then resets the kept connection that the
-// request waited on (libcurl sends a request again on a fresh connection when a kept one dies
-// before any answer).
+// nothing goes out after it, also when the service then ends the kept connection that the
+// request waited on: libcurl, and WinINet alike, send a request again on a fresh connection when
+// a kept one dies before any answer.
 TEST_F(OcrTransport, AStopEndsARequestUnderWayAndNothingGoesOutAfterIt) {
+    const auto get = [&](COcrHttpClient& client, std::string& answer) {
+        return client.Get(Url("/oauth/2.0/token"), nullptr, nullptr, answer);
+    };
+    const auto post = [&](COcrHttpClient& client, std::string& answer) {
+        return client.PostForm(Url("/rest/2.0/ocr/v1/general_basic"), nullptr, {{"image", "x"}}, nullptr, answer);
+    };
     const struct Case {
         const char* name;
         const char* route;
         const char* path;
         std::function<int(COcrHttpClient&, std::string&)> send;
+        // The first call is answered and keeps its connection; the service holds the request of
+        // the second one, the last that arrives.
+        const char* script;
+        size_t requests;
     } cases[] = {
-        {"the token request", "token", "/oauth/2.0/token",
-         [&](COcrHttpClient& client, std::string& answer) {
-             return client.Get(Url("/oauth/2.0/token"), nullptr, nullptr, answer);
-         }},
-        {"a recognition", "general_basic", "/rest/2.0/ocr/v1/general_basic",
-         [&](COcrHttpClient& client, std::string& answer) {
-             return client.PostForm(Url("/rest/2.0/ocr/v1/general_basic"), nullptr, {{"image", "x"}}, nullptr, answer);
-         }},
+        {"the token request", "token", "/oauth/2.0/token", get, R"([{"json": {}}, {"fault": "reset", "delay": 5}])", 2},
+        {"a recognition", "general_basic", "/rest/2.0/ocr/v1/general_basic", post,
+         R"([{"json": {}}, {"fault": "reset", "delay": 5}])", 2},
+        // libcurl fails each time at once, so both calls take the fallback.
+        {"the fallback of a recognition", "general_basic", "/rest/2.0/ocr/v1/general_basic", post,
+         R"([{"fault": "reset"}, {"json": {}}, {"fault": "reset"}, {"fault": "hang", "hang_seconds": 3}])", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(standin::Reset());
-        // The first answer keeps the connection for the second request, which the service holds.
-        ASSERT_TRUE(standin::Script("ocr", c.route,
-                                    ocrtest::ParseJson(R"([{"json": {}}, {"fault": "reset", "delay": 5}])")));
+        ASSERT_TRUE(standin::Script("ocr", c.route, ocrtest::ParseJson(c.script)));
         COcrHttpClient client;
         client.caBundle = standin::OcrCaBundle();
         std::string answer;
@@ -274,7 +280,7 @@ TEST_F(OcrTransport, AStopEndsARequestUnderWayAndNothingGoesOutAfterIt) {
         std::atomic<ULONGLONG> stopAskedAt{0};
         std::thread stopper([&] {
             const ULONGLONG end = GetTickCount64() + 10000;
-            while (standin::Requests("ocr", c.path) < 2 && GetTickCount64() < end) Sleep(20);
+            while (standin::Requests("ocr", c.path) < c.requests && GetTickCount64() < end) Sleep(20);
             Sleep(300);
             stopAskedAt = GetTickCount64();
             g_stopAsked = true;
@@ -285,10 +291,10 @@ TEST_F(OcrTransport, AStopEndsARequestUnderWayAndNothingGoesOutAfterIt) {
         stopper.join();
         EXPECT_EQ(code, CURLE_ABORTED_BY_CALLBACK) << answer;
         EXPECT_LT(ended - stopAskedAt, 1500u);
-        // Past the reset.
-        Sleep(5500);
+        // Past the end of the held request.
+        Sleep(6500);
         SetOcrGoOnCheck(nullptr);
-        EXPECT_EQ(standin::Requests("ocr", c.path), 2u);
+        EXPECT_EQ(standin::Requests("ocr", c.path), c.requests);
     }
 }
 

@@ -10,14 +10,21 @@
 
 namespace uitest {
 
+// Dispatches the messages that wait; true as soon as done() is, asked after each message.
+static bool DispatchWaiting(const std::function<bool()>& done) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        if (done && done()) return true;
+    }
+    return false;
+}
+
 void Pump(int ms) {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
-    MSG msg;
     do {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        DispatchWaiting(nullptr);
         Sleep(5);
     } while (GetTickCount64() < end);
 }
@@ -125,7 +132,10 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
     const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms);
     while (!done()) {
         if (GetTickCount64() >= end) return done();
-        Pump(20);
+        // Asked after each message: on a busy machine messages pile up while this thread waits
+        // for its turn, and a state that lasts from one of them to the next is still seen.
+        if (DispatchWaiting(done)) return true;
+        Sleep(5);
     }
     return true;
 }

@@ -31,7 +31,8 @@ DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name);
 // Captures the window into <artifacts>/<name>.png; true when written.
 bool SaveScreenshot(HWND hwnd, const std::wstring& name);
 using testfiles::WriteBytes;
-// Pumps messages until done() is true or ms have passed; done()'s last answer.
+// Pumps messages until done() is true, asked after each message, or ms have passed; done()'s
+// last answer.
 bool PumpUntil(const std::function<bool()>& done, int ms = 10000);
 // Points the library at the skin packed into this program (ZIP resource 110 "ZIPRES").
 bool UsePackedSkin();
