@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "TextUnits.h"
+
 const char kWordCloseParagraph[] = "</w:t></w:r></w:p>";
 
 namespace {
@@ -25,9 +27,6 @@ void AppendUtf8(std::uint32_t code, std::string& out) {
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
-
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Control characters other than tab and the line ends have no place in a document's text.
 bool IsDropped(wchar_t c) { return (c < 0x20 && c != L'\t') || c == 0xFFFE || c == 0xFFFF; }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "TextUnits.h"
+
 namespace {
 
 // GBK. Used for every narrow text of the program, whatever the system's ANSI code page is,
@@ -85,8 +87,7 @@ std::string TextToAnsi(const std::wstring& text) {
     std::wstring single;
     single.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                          text[i + 1] <= 0xDFFF;
+        const bool pair = IsSurrogatePairAt(text, i);
         single += pair ? L'?' : text[i];
         if (pair) ++i;
     }

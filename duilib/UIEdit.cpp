@@ -6,6 +6,7 @@
 
 #include "GdiHandles.h"
 #include "TextConvert.h"
+#include "TextUnits.h"
 #include "UIManager.h"
 #include "UINative.h"
 #include "UIRender.h"
@@ -22,13 +23,17 @@ LPVOID CEditUI::GetInterface(LPCTSTR name) {
     return CLabelUI::GetInterface(name);
 }
 
-CDuiString CEditUI::GetText() const {
-    if (!m_hwnd) return m_text;
+std::wstring CEditUI::WindowText() const {
     int length = GetWindowTextLengthW(m_hwnd);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     int copied = GetWindowTextW(m_hwnd, &text[0], length + 1);
     text.resize(static_cast<size_t>(std::max(0, copied)));
-    return CDuiString(ToLineFeeds(text));
+    return text;
+}
+
+CDuiString CEditUI::GetText() const {
+    if (!m_hwnd) return m_text;
+    return CDuiString(ToLineFeeds(WindowText()));
 }
 
 void CEditUI::SetText(LPCTSTR text) {
@@ -121,7 +126,24 @@ void CEditUI::SyncNativeWindow() {
 }
 
 void CEditUI::OnNativeCommand(UINT code) {
-    if (code == EN_CHANGE && !m_settingText && m_manager) m_manager->SendNotify(this, L"textchanged");
+    if (code != EN_CHANGE || m_settingText) return;
+    // The removal's own change tells the window.
+    if (DropLoneSurrogate()) return;
+    if (m_manager) m_manager->SendNotify(this, L"textchanged");
+}
+
+// The box's length limit counts code units: an emoji typed or pasted at the limit leaves its
+// first half alone, which shows as a box and is no character. It goes; the caret stays put.
+bool CEditUI::DropLoneSurrogate() {
+    const size_t at = FindLoneSurrogate(WindowText());
+    if (at == std::wstring::npos) return false;
+    DWORD start = 0, end = 0;
+    SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(m_hwnd, EM_SETSEL, at, at + 1);
+    SendMessageW(m_hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L""));
+    auto shifted = [at](DWORD place) { return place > at ? place - 1 : place; };
+    SendMessageW(m_hwnd, EM_SETSEL, shifted(start), shifted(end));
+    return true;
 }
 
 void CEditUI::OnPaintWindowDestroy() {

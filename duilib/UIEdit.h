@@ -33,6 +33,8 @@ public:
 
 private:
     bool IsMarkupView() const { return m_readOnly && m_showHtml; }
+    std::wstring WindowText() const;
+    bool DropLoneSurrogate();
     static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR data);
 

@@ -3,11 +3,16 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GdiHandles.h"
+#include "TextUnits.h"
 #include "UIManager.h"
+#include "UITextLayout.h"
+#include "UITextShape.h"
 #include "UIUtil.h"
 
 namespace DuiLib {
@@ -132,7 +137,9 @@ public:
                 NewLine();
                 continue;
             }
-            AddChar(c);
+            const size_t end = CharEnd(text, i);
+            AddChar(text.substr(i, end - i));
+            i = end - 1;
         }
         FinishLine();
     }
@@ -168,12 +175,9 @@ private:
         return false;
     }
 
-    void AddChar(wchar_t c) {
-        HFONT font = m_manager->GetFont(m_font, m_bold > 0, m_underline > 0);
-        HGDIOBJ old = SelectObject(m_hdc, font);
-        SIZE size = {0, 0};
-        GetTextExtentPoint32W(m_hdc, &c, 1, &size);
-        SelectObject(m_hdc, old);
+    // One character: a surrogate pair comes whole, so that no line breaks between its halves.
+    void AddChar(const std::wstring& c) {
+        const SIZE size = Measure(c);
         Line* line = &m_lines.back();
         if (m_wrap && !line->pieces.empty() && line->width + size.cx > m_maxWidth) {
             NewLine();
@@ -194,6 +198,17 @@ private:
         if (size.cy > piece->height) piece->height = size.cy;
         line->width += size.cx;
         if (size.cy > line->height) line->height = size.cy;
+    }
+
+    SIZE Measure(const std::wstring& c) {
+        HFONT font = m_manager->GetFont(m_font, m_bold > 0, m_underline > 0);
+        auto known = m_sizes.find({font, c});
+        if (known != m_sizes.end()) return known->second;
+        HGDIOBJ old = SelectObject(m_hdc, font);
+        const SIZE size = ShapedText(m_hdc, c).Size();
+        SelectObject(m_hdc, old);
+        m_sizes[{font, c}] = size;
+        return size;
     }
 
     void FinishLine() {
@@ -218,7 +233,17 @@ private:
     int m_underline = 0;
     std::vector<DWORD> m_colors;
     std::vector<Line> m_lines;
+    // Texts repeat their characters; shaping each one once keeps long texts quick.
+    std::map<std::pair<HFONT, std::wstring>, SIZE> m_sizes;
 };
+
+// The line with its end replaced by "..." where it is wider than width.
+std::wstring WithEndEllipsis(HDC hdc, const std::wstring& line, int width) {
+    const std::wstring dots = L"...";
+    const size_t keep =
+        textlayout::EllipsisKeep(line, ShapedText(hdc, line).Advances(), width, ShapedText(hdc, dots).Size().cx);
+    return keep == line.size() ? line : line.substr(0, keep) + dots;
+}
 
 }  // namespace
 
@@ -327,8 +352,32 @@ void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR
     HGDIOBJ old = SelectObject(hdc, manager->GetFont(font));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, ToColorRef(argb));
-    if (wcschr(text, L'\n')) style &= ~static_cast<UINT>(DT_SINGLELINE);
-    ::DrawTextW(hdc, text, -1, &rc, style | DT_NOPREFIX);
+    const std::wstring whole(text);
+    if (whole.find(L'\n') != std::wstring::npos) style &= ~static_cast<UINT>(DT_SINGLELINE);
+    const bool single = (style & DT_SINGLELINE) != 0;
+    const int width = rc.right - rc.left;
+    const std::vector<textlayout::LineRange> lines =
+        textlayout::BreakLines(whole, ShapedText(hdc, whole).Advances(), width, !single && (style & DT_WORDBREAK));
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(hdc, &metrics);
+    const int lineHeight = metrics.tmHeight;
+    int top = rc.top;
+    // As with DrawTextW, the vertical alignment is that of a single line.
+    if (single && (style & DT_VCENTER)) top += (rc.bottom - rc.top - lineHeight) / 2;
+    else if (single && (style & DT_BOTTOM)) top = rc.bottom - lineHeight;
+    for (const textlayout::LineRange& range : lines) {
+        // An edit control shows no partly visible last line.
+        if ((style & DT_EDITCONTROL) && top > rc.top && top + lineHeight > rc.bottom) break;
+        std::wstring line = whole.substr(range.begin, range.end - range.begin);
+        if (style & DT_END_ELLIPSIS) line = WithEndEllipsis(hdc, line, width);
+        const ShapedText shaped(hdc, line);
+        int left = rc.left;
+        if (style & DT_CENTER) left += (width - shaped.Size().cx) / 2;
+        else if (style & DT_RIGHT) left = rc.right - shaped.Size().cx;
+        shaped.Draw(left, top, &rc);
+        top += lineHeight;
+        if (top >= rc.bottom) break;
+    }
     SelectObject(hdc, old);
 }
 
@@ -352,8 +401,7 @@ int CRenderEngine::DrawHtmlText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCT
         for (const Piece& piece : line.pieces) {
             HGDIOBJ old = SelectObject(hdc, manager->GetFont(font, piece.bold, piece.underline));
             SetTextColor(hdc, ToColorRef(piece.color));
-            TextOutW(hdc, left + piece.x, top + line.top + line.height - piece.height, piece.text.c_str(),
-                     static_cast<int>(piece.text.size()));
+            ShapedText(hdc, piece.text).Draw(left + piece.x, top + line.top + line.height - piece.height, nullptr);
             SelectObject(hdc, old);
         }
     }

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "TextUnits.h"
 
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+namespace {
 
 // A surrogate pair is one character, and a CR LF one line end: a document would end a line at
 // each half of a CR LF cut between two runs.

@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include <chrono>
+#include <mutex>
 
 #include "BaiduOCR.h"
 #include "ConfigFile.h"
@@ -118,18 +119,16 @@ bool CRecogCtrl::GetItem(int index, ProgressItem& item) {
 
 void CRecogCtrl::SetOcrKeys(const std::string& newAppId, const std::string& newApiKey,
                             const std::string& newSecretKey) {
-    std::string storedAppId, storedApiKey, storedSecretKey;
-    {
-        Lock lock(mutex);
-        appId = newAppId;
-        apiKey = newApiKey;
-        secretKey = newSecretKey;
-        storedAppId = appId;
-        storedApiKey = apiKey;
-        storedSecretKey = secretKey;
-    }
-    // Rebuilds the OCR client, which drops its cached token.
-    ::SetOcrKeys(storedAppId, storedApiKey, storedSecretKey);
+    // One answer's keys at a time, so that the client and the job never hold different ones.
+    static std::mutex applying;
+    std::lock_guard<std::mutex> one(applying);
+    // The client first (rebuilt, it drops its cached token): whoever sees the job's new keys
+    // finds the client using them too.
+    ::SetOcrKeys(newAppId, newApiKey, newSecretKey);
+    Lock lock(mutex);
+    appId = newAppId;
+    apiKey = newApiKey;
+    secretKey = newSecretKey;
 }
 
 void CRecogCtrl::LoadConfig() {

@@ -29,8 +29,10 @@ void ApplyConfiguration(const Http::Response& response) {
     const Json::Value& apiKey = JsonMember(result, "apiKey");
     const Json::Value& secretKey = JsonMember(result, "secretkey");
     if (!IsJsonScalar(appId) || !IsJsonScalar(apiKey) || !IsJsonScalar(secretKey)) return;
-    CRecogCtrl::GetInstance()->SetOcrKeys(JsonText(appId), JsonText(apiKey), JsonText(secretKey));
+    // The keys are what others see of a configuration's arrival: the rest of it is stored first,
+    // so that whoever sees the new keys also sees the login identity they came with.
     User::GetInstance()->ApplyConfig(result);
+    CRecogCtrl::GetInstance()->SetOcrKeys(JsonText(appId), JsonText(apiKey), JsonText(secretKey));
 }
 
 bool WriteWhole(const std::wstring& path, const Http::Response& response) {

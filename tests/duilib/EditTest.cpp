@@ -11,6 +11,7 @@ namespace {
 const char* kLayout = R"(<Window size="300,240"><VerticalLayout>
   <RichEdit name="multi" multiline="true" vscrollbar="true" height="80"/>
   <Edit name="phone" numberonly="true" maxchar="11" prompttext="请输入手机号" height="30"/>
+  <Edit name="code" maxchar="8" height="30"/>
   <RichEdit name="view" readonly="true" showhtml="true" height="60"/>
   <Combo name="combo" height="26"><ListLabelElement text="QQ"/><ListLabelElement text="邮箱"/><ListLabelElement text="电话"/></Combo>
   <Progress name="progress" height="10"/>
@@ -53,6 +54,38 @@ TEST_F(EditTest, TypingIsReportedAsTextchanged) {
     ASSERT_FALSE(window.notes.empty());
     EXPECT_EQ(window.notes.back(), L"textchanged:phone");
     EXPECT_EQ(SendMessageW(native, EM_GETLIMITTEXT, 0, 0), 11);
+}
+
+TEST_F(EditTest, ALengthLimitNeverKeepsHalfACharacter) {
+    CControlUI* code = window.Find(L"code");
+    HWND native = code->GetNativeWindow();
+    ASSERT_NE(native, nullptr);
+    const struct {
+        const wchar_t* before;
+        int caret;
+        const wchar_t* typed;
+        const wchar_t* after;
+        DWORD caretAfter;
+    } cases[] = {
+        {L"", 0, L"1234567\U0001F600", L"1234567", 7},        // the limit falls inside the emoji
+        {L"1234567", 7, L"\U0001F600", L"1234567", 7},        // typed at the limit
+        {L"12345", 2, L"ab\U0001F600", L"12ab345", 4},        // pasted in the middle
+        {L"123456", 6, L"\U0001F600", L"123456\U0001F600", 8},  // room for both halves
+    };
+    for (const auto& c : cases) {
+        code->SetText(c.before);
+        SendMessageW(native, EM_SETSEL, c.caret, c.caret);
+        window.notes.clear();
+        SendMessageW(native, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.typed));
+        uitest::Pump();
+        EXPECT_EQ(code->GetText(), c.after) << c.before << " + " << c.typed;
+        DWORD start = 0, end = 0;
+        SendMessageW(native, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, c.caretAfter) << c.typed;
+        EXPECT_EQ(end, c.caretAfter) << c.typed;
+        ASSERT_FALSE(window.notes.empty());
+        EXPECT_EQ(window.notes.back(), L"textchanged:code");
+    }
 }
 
 TEST_F(EditTest, TheTextOutlivesTheWindow) {

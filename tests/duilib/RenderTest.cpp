@@ -1,6 +1,9 @@
 // Mark-up text and pictures as they come out in pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "TestEnv.h"
 #include "TestWindow.h"
 #include "UiTestKit.h"
@@ -30,6 +33,22 @@ public:
         DeleteDC(m_dc);
     }
     HDC dc() const { return m_dc; }
+    void Clear() { CRenderEngine::DrawColor(m_dc, RECT{0, 0, m_width, m_height}, 0xFFFFFFFF); }
+    bool SameAs(const Canvas& other) const {
+        return std::equal(m_bits, m_bits + m_width * m_height, other.m_bits);
+    }
+    // Runs of columns that hold ink, left to right: one per drawn character or box.
+    int InkRuns() const {
+        int runs = 0;
+        bool before = false;
+        for (int x = 0; x < m_width; ++x) {
+            bool ink = false;
+            for (int y = 0; y < m_height && !ink; ++y) ink = Pixel(x, y) != 0xFFFFFF;
+            if (ink && !before) ++runs;
+            before = ink;
+        }
+        return runs;
+    }
     DWORD Pixel(int x, int y) const { return m_bits[y * m_width + x] & 0xFFFFFF; }
     // Pixels that are clearly of that colour (red, green or blue dominant).
     int Count(DWORD rgb) const {
@@ -81,6 +100,58 @@ TEST_F(RenderTest, MarkupBreaksLinesMovesThemAndColoursRuns) {
     EXPECT_GT(canvas.Count(0xFF0000), 10);
     EXPECT_GT(canvas.Count(0x0000FF), 10);
     EXPECT_LT(canvas.Count(0x000000), 5) << "no run was left in the default colour";
+}
+
+// A character outside the first plane is two code units; each way of drawing text shows it as
+// one character (a box where the font lacks it), never as one box per half.
+TEST_F(RenderTest, AnEmojiIsDrawnAsOneCharacter) {
+    Canvas canvas(200, 40);
+    const RECT rc = {0, 0, 200, 40};
+    const struct {
+        const char* how;
+        bool markup;
+        UINT style;
+    } ways[] = {
+        {"one line", false, DT_SINGLELINE | DT_VCENTER},
+        {"one line with an ellipsis", false, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS},
+        {"wrapped", false, DT_WORDBREAK | DT_EDITCONTROL},
+        {"centred", false, DT_SINGLELINE | DT_CENTER},
+        {"mark-up", true, DT_LEFT},
+        {"wrapped mark-up", true, DT_LEFT | DT_WORDBREAK},
+    };
+    for (const auto& way : ways) {
+        for (const wchar_t* text : {L"\U0001F600", L"\U00020000"}) {
+            canvas.Clear();
+            if (way.markup) CRenderEngine::DrawHtmlText(canvas.dc(), &manager, rc, text, 0xFF000000, 0, way.style);
+            else CRenderEngine::DrawText(canvas.dc(), &manager, rc, text, 0xFF000000, 0, way.style);
+            EXPECT_EQ(canvas.InkRuns(), 1) << way.how;
+        }
+    }
+}
+
+// An ellipsis that cuts a text with an emoji shows the emoji whole or not at all.
+TEST_F(RenderTest, AnEllipsisNeverCutsAnEmojiInHalf) {
+    const std::wstring text = L"ab\U0001F600cdefgh";
+    const UINT style = DT_SINGLELINE | DT_END_ELLIPSIS;
+    Canvas drawn(120, 30), expected(120, 30);
+    for (int width = 20; width <= 100; ++width) {
+        const RECT rc = {0, 0, width, 30};
+        drawn.Clear();
+        CRenderEngine::DrawText(drawn.dc(), &manager, rc, text.c_str(), 0xFF000000, 0, style);
+        bool matched = false;
+        for (size_t keep : {0, 1, 2, 4, 5, 6, 7, 8, 9}) {
+            expected.Clear();
+            const std::wstring shown = text.substr(0, keep) + L"...";
+            CRenderEngine::DrawText(expected.dc(), &manager, RECT{0, 0, 120, 30}, shown.c_str(), 0xFF000000, 0,
+                                    DT_SINGLELINE);
+            CRenderEngine::DrawColor(expected.dc(), RECT{width, 0, 120, 30}, 0xFFFFFFFF);
+            if (drawn.SameAs(expected)) matched = true;
+        }
+        expected.Clear();
+        CRenderEngine::DrawText(expected.dc(), &manager, rc, text.c_str(), 0xFF000000, 0, DT_SINGLELINE);
+        if (drawn.SameAs(expected)) matched = true;
+        EXPECT_TRUE(matched) << "width " << width;
+    }
 }
 
 TEST_F(RenderTest, UnknownTagsAreText) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "TextConvert.h"
+#include "TextUnits.h"
 
 namespace compare {
 
@@ -92,7 +93,7 @@ std::wstring PageTitle(const std::wstring& inputFile, int page, int pageCount) {
     const size_t dot = name.rfind(L'.');
     const bool pdf = dot != std::wstring::npos && lstrcmpiW(name.c_str() + dot, L".pdf") == 0;
     if (!pdf) return L"对比：" + name;
-    if (name.size() > 20) name = name.substr(0, 20) + L"...";
+    if (name.size() > 20) name = CutToUnits(name, 20) + L"...";
     return L"对比：" + name + L"（第" + Int64ToWString(page) + L"页，共" + Int64ToWString(pageCount) + L"页）";
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "TextUnits.h"
 #include "UIRender.h"
 
 namespace {
@@ -14,10 +15,7 @@ constexpr size_t kTextLimit = 260;
 
 std::wstring FileName(const std::wstring& path) { return PathFindFileNameW(path.c_str()); }
 
-std::wstring Cut(std::wstring text) {
-    if (text.size() > kTextLimit) text.resize(kTextLimit);
-    return text;
-}
+std::wstring Cut(const std::wstring& text) { return CutToUnits(text, kTextLimit); }
 
 std::wstring Number(int value) { return std::to_wstring(value); }
 
@@ -36,7 +34,7 @@ std::wstring FileProgressText(const RecogProgress& progress, const std::wstring&
     std::wstring name = FileName(file);
     std::wstring text = L"正在识别 (" + Number(progress.fileIndex + 1) + L"/" + Number(fileCount) + L")：";
     if (progress.pageCount > 1) {
-        if (name.size() > 10) name = name.substr(0, 10) + L"...";
+        if (name.size() > 10) name = CutToUnits(name, 10) + L"...";
         text += name + L"(" + Number(progress.page) + L"/" + Number(progress.pageCount) + L")";
     } else {
         text += name;

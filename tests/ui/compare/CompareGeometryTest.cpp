@@ -180,6 +180,7 @@ TEST(CompareGeometry, TitlesNameTheFileAndAPdfPage) {
         {L"C:\\in\\abcdefghijklmnopqrstuvw.png", 1, 1, L"对比：abcdefghijklmnopqrstuvw.png"},  // only PDFs are cut
         {L"C:\\in.pdf\\noext", 1, 1, L"对比：noext"},
         {L"C:\\in\\扫描件.pdf", 3, 12, L"对比：扫描件.pdf（第3页，共12页）"},
+        {L"C:\\in\\abcdefghijklmnopqrs\U0001F600t.pdf", 1, 2, L"对比：abcdefghijklmnopqrs...（第1页，共2页）"},
     };
     for (const Case& c : cases) EXPECT_EQ(PageTitle(c.file, c.page, c.count), c.title);
 }

@@ -27,6 +27,9 @@ TEST(MainTexts, AddedFiles) {
     EXPECT_EQ(AddedFilesText({L"C:\\a.png", L"C:\\b.png", L"C:\\c.png"}), L"已选择3个文件");
     const std::wstring longName(300, L'x');
     EXPECT_EQ(AddedFilesText({L"C:\\" + longName}).size(), 260u) << "cut to the window's buffer";
+    // The buffer ends inside an emoji: the emoji goes whole, never half of it.
+    const std::wstring emojiAtTheEnd = std::wstring(251, L'x') + L"\U0001F600.png";
+    EXPECT_EQ(AddedFilesText({L"C:\\" + emojiAtTheEnd}), L"已选择1个文件：" + std::wstring(251, L'x'));
 }
 
 TEST(MainTexts, Progress) {
@@ -41,6 +44,8 @@ TEST(MainTexts, Progress) {
         {{0, 2, 2}, L"D:\\r\\abcdef.pdf", 1, L"正在识别 (1/1)：abcdef.pdf(2/2)"},
         // A picture or a one-page PDF keeps its whole name.
         {{0, 1, 1}, L"D:\\r\\a-very-long-picture-name.png", 3, L"正在识别 (1/3)：a-very-long-picture-name.png"},
+        // The tenth place falls inside an emoji: it goes whole.
+        {{0, 1, 2}, L"D:\\r\\report123\U0001F600x.pdf", 1, L"正在识别 (1/1)：report123...(1/2)"},
     };
     for (const Case& c : cases) EXPECT_EQ(FileProgressText(c.progress, c.file, c.count), c.text);
     EXPECT_EQ(IdCardProgressText({1, 1, 1}, L"C:\\cards\\back.jpg"), L"正在识别 (2/2)：back.jpg");
