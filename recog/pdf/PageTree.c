@@ -13,6 +13,9 @@ typedef enum { KID_HOLE, KID_PAGE, KID_NODE } kid_kind;
 typedef struct walk_frame {
     pdf_obj *node;
     int next;
+    /* The slots before the node's first kid, and the pages the node claims to hold. */
+    int firstSlot;
+    int claimed;
 } walk_frame;
 
 typedef struct tree_walk {
@@ -93,7 +96,21 @@ static void enter_node(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_ob
     }
     walk->frames[walk->depth].node = pdf_keep_obj(ctx, node);
     walk->frames[walk->depth].next = 0;
+    walk->frames[walk->depth].firstSlot = tree->count;
+    walk->frames[walk->depth].claimed = pdf_to_int(ctx, pdf_dict_get(ctx, node, PDF_NAME(Count)));
     walk->depth++;
+}
+
+/* Leaves the node whose kids are all walked. A node inside the tree that holds fewer pages than it
+   claims has lost some in the middle of the document: a hole where its pages end. The root's
+   count is only a total, which the pages found replace. */
+static void leave_node(fz_context *ctx, page_tree *tree, tree_walk *walk)
+{
+    walk_frame *frame = &walk->frames[--walk->depth];
+    int lost = walk->depth > 0 && frame->claimed > tree->count - frame->firstSlot;
+    pdf_drop_obj(ctx, frame->node);
+    if (lost)
+        add_slot(ctx, tree, walk, NULL);
 }
 
 static void walk_tree(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj *root)
@@ -104,8 +121,7 @@ static void walk_tree(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj
         pdf_obj *kids = pdf_dict_get(ctx, frame->node, PDF_NAME(Kids));
         pdf_obj *kid;
         if (frame->next >= pdf_array_len(ctx, kids)) {
-            walk->depth--;
-            pdf_drop_obj(ctx, frame->node);
+            leave_node(ctx, tree, walk);
             continue;
         }
         kid = pdf_array_get(ctx, kids, frame->next++);

@@ -9,8 +9,9 @@ extern "C" {
 
 typedef struct page_tree {
     /* In document order: a page object as the tree names it (kept), or NULL for a hole, where
-       the tree names no page or node, names a node a second time (a cycle) or nests too deep.
-       Holes next to each other are one entry. */
+       the tree names no page or node, names a node a second time (a cycle), nests too deep, or
+       where a node below the root holds fewer pages than it claims. Holes next to each other are
+       one entry. */
     pdf_obj **slots;
     int count;
 } page_tree;

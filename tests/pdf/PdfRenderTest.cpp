@@ -379,7 +379,7 @@ TEST_F(PdfRender, EveryPageThatThePageTreeHoldsIsDrawnAndEveryHoleFails) {
         const wchar_t* pdf;
         std::vector<int> widths;  // pages 101, 102, ... points wide; 0 a failed page
     } cases[] = {
-        {L"tree-count-too-big.pdf", {101, 102, 103, 104}},    // a node claims 3 and holds 2, the root 6
+        {L"tree-count-too-big.pdf", {101, 102, 0, 103, 104}},  // a node claims 3 and holds 2, the root 6
         {L"tree-count-too-small.pdf", {101, 102, 103}},       // a node claims 1 and holds 2, the root 2
         {L"tree-repaired.pdf", {101, 102, 103}},              // the same, found by MuPDF's repair
         {L"count-lies.pdf", {612}},                           // one page under a root that claims 2147483647
