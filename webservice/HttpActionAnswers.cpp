@@ -66,8 +66,9 @@ void Answer(const RequestContext& record, const Http::Task& task) {
     const Http::Response& response = task;
     switch (record.kind) {
         case kConfigRequest:
-            // A body that parses counts even when the transfer broke off afterwards.
-            ApplyConfiguration(response);
+            // A body that parses counts even when the transfer broke off afterwards; the body of
+            // an HTTP error is no configuration, whatever JSON it holds.
+            if (task.HttpStatus() == 200) ApplyConfiguration(response);
             break;
         case kUninstallFeedbackRequest:
             break;

@@ -146,35 +146,44 @@ TEST_F(WebAnswers, ConfigurationSetsTheLoginIdentity) {
 }
 
 TEST_F(WebAnswers, UnusableConfigurationChangesNothing) {
-    const char* bodies[] = {
-        "{\"success\": false, \"result\": {\"appId\": \"X\"}}",
-        "{\"success\": \"true\", \"result\": {\"appId\": \"X\"}}",
-        "{\"result\": {\"appId\": \"X\"}}",
-        "not json",
-        "",
-        "[true]",
-        "{\"success\": true, \"result\": \"X\"}",
-        "{\"success\": true, \"result\": [\"X\"]}",
-        "{\"success\": true, \"result\": {\"appId\": {}, \"apiKey\": \"X\"}}",
-        "{\"success\": true, \"result\": {\"appId\": \"X\", \"secretkey\": [1]}}",
+    const struct {
+        int status;
+        const char* body;
+    } answers[] = {
+        {200, "{\"success\": false, \"result\": {\"appId\": \"X\"}}"},
+        {200, "{\"success\": \"true\", \"result\": {\"appId\": \"X\"}}"},
+        {200, "{\"result\": {\"appId\": \"X\"}}"},
+        {200, "not json"},
+        {200, ""},
+        {200, "[true]"},
+        {200, "{\"success\": true, \"result\": \"X\"}"},
+        {200, "{\"success\": true, \"result\": [\"X\"]}"},
+        {200, "{\"success\": true, \"result\": {\"appId\": {}, \"apiKey\": \"X\"}}"},
+        {200, "{\"success\": true, \"result\": {\"appId\": \"X\", \"secretkey\": [1]}}"},
+        // The body of an HTTP error is no configuration, whatever it says.
+        {503, "{\"success\": true, \"result\": {\"appId\": \"X\"}}"},
+        {404, "{\"success\": true, \"result\": {\"appId\": \"X\"}}"},
     };
     std::size_t good = 0;
-    for (const char* body : bodies) {
+    for (const auto& answer : answers) {
         Json::Value bad;
-        bad["body"] = body;
+        bad["status"] = answer.status;
+        bad["body"] = answer.body;
         ASSERT_TRUE(standin::Script("web", "System.GetConfig", bad));
         const std::size_t before = standin::Log("web").size();
         HttpAction::GetInstance().RequestConfig();
         webtest::WaitForLog(before + 1);
         Sleep(200);  // the answer has been handled by now
-        EXPECT_EQ(good == 0 ? "||" : "G" + std::to_string(good - 1) + "||", JobKeys()) << body;
+        EXPECT_EQ(good == 0 ? "||" : "G" + std::to_string(good - 1) + "||", JobKeys())
+            << answer.status << " " << answer.body;
         // A good answer after it shows the worker is alive and the bad one did nothing.
         Json::Value next;
         next["json"]["success"] = true;
         next["json"]["result"]["appId"] = "G" + std::to_string(good);
         ASSERT_TRUE(standin::Script("web", "System.GetConfig", next));
         HttpAction::GetInstance().RequestConfig();
-        ASSERT_EQ("G" + std::to_string(good) + "||", WaitForKeys("G" + std::to_string(good) + "||")) << body;
+        ASSERT_EQ("G" + std::to_string(good) + "||", WaitForKeys("G" + std::to_string(good) + "||"))
+            << answer.status << " " << answer.body;
         ++good;
     }
 }
