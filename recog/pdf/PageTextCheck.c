@@ -23,16 +23,16 @@ static int span_loses_text(fz_context *ctx, const fz_text_span *span)
     int i;
     if (flags->document_gids)
         return span->len > 0 && !IsFontNamedByDocument(ctx, span->font);
-    /* An embedded font draws what the page means, even its empty glyphs. */
-    if (!IsFontNotEmbedded(ctx, span->font))
-        return 0;
     /* A character that the font lacks was looked for in the fallback fonts when the page was run.
        Where a font of its script is there but lacks it too, one character is not worth a page of
-       readable text; where its script has no font at all, the text is lost. gid -1 continues the
-       characters of the glyph before. */
+       readable text; where its script has no font at all, the text is lost. An embedded font draws
+       what the page means, even its empty glyphs; it is asked about only for a glyph it lacks, so
+       that ordinary text costs no font look-up. gid -1 continues the characters of the glyph
+       before. */
     for (i = 0; i < span->len; ++i) {
         const fz_text_item *item = &span->items[i];
-        if (item->gid == 0 && shows_ink(item->ucs) && !HasFallbackFontForScriptOf(ctx, span->font, item->ucs))
+        if (item->gid == 0 && shows_ink(item->ucs) && IsFontNotEmbedded(ctx, span->font) &&
+            !HasFallbackFontForScriptOf(ctx, span->font, item->ucs))
             return 1;
     }
     return 0;
