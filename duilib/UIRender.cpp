@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -356,8 +357,9 @@ void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR
     if (whole.find(L'\n') != std::wstring::npos) style &= ~static_cast<UINT>(DT_SINGLELINE);
     const bool single = (style & DT_SINGLELINE) != 0;
     const int width = rc.right - rc.left;
+    const ShapedText wholeShaped(hdc, whole);
     const std::vector<textlayout::LineRange> lines =
-        textlayout::BreakLines(whole, ShapedText(hdc, whole).Advances(), width, !single && (style & DT_WORDBREAK));
+        textlayout::BreakLines(whole, wholeShaped.Advances(), width, !single && (style & DT_WORDBREAK));
     TEXTMETRICW metrics = {};
     GetTextMetricsW(hdc, &metrics);
     const int lineHeight = metrics.tmHeight;
@@ -370,7 +372,9 @@ void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR
         if ((style & DT_EDITCONTROL) && top > rc.top && top + lineHeight > rc.bottom) break;
         std::wstring line = whole.substr(range.begin, range.end - range.begin);
         if (style & DT_END_ELLIPSIS) line = WithEndEllipsis(hdc, line, width);
-        const ShapedText shaped(hdc, line);
+        // A text that stays one whole line is drawn as it was shaped above, not shaped again.
+        std::optional<ShapedText> lineShaped;
+        const ShapedText& shaped = line == whole ? wholeShaped : lineShaped.emplace(hdc, line);
         int left = rc.left;
         if (style & DT_CENTER) left += (width - shaped.Size().cx) / 2;
         else if (style & DT_RIGHT) left = rc.right - shaped.Size().cx;
