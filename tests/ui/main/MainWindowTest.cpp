@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ConfigFile.h"
+#include "DocumentReader.h"
 #include "HistoryFile.h"
 #include "HttpAction.h"
 #include "MainWnd.h"
@@ -524,6 +525,55 @@ TEST_F(MainWindowTest, RecognisedTextKeepsEveryCharacterAndItsLineEnds) {
     EXPECT_EQ(shown, kept);
     EXPECT_EQ(Text(L"recoEndTxt"), kept) << "opened and closed, the text is as it was";
     EXPECT_EQ(ReadBytes(output), txt);
+}
+
+// A NUL in a recognised line loses nothing after it: the result page, the comparison window and
+// the output (written by the run, and again after the comparison) hold the whole page, with only
+// the NUL left out.
+TEST_F(MainWindowTest, ANulInTheRecognisedTextLosesNothingAfterIt) {
+    Json::Value answer;
+    answer["body"] = R"({"log_id": 1, "words_result_num": 3,
+        "words_result": [{"words": "前\u0000后 m²"}, {"words": "第二行"}, {"words": "\u0000第三行"}]})";
+    const std::wstring shown = L"前后 m\u00b2\n第二行\n第三行\n";
+    for (int outType : {0, 2}) {
+        SCOPED_TRACE(outType);
+        ASSERT_TRUE(standin::Script("ocr", "general_basic", answer));
+        CRecogCtrl::GetInstance()->SetOutType(outType);
+        const std::wstring output = RecogniseToResult(outType == 0 ? L"nul_char.png" : L"nul_char_docx.png");
+        ASSERT_FALSE(output.empty());
+        auto expectWholeOutput = [&] {
+            if (outType == 0) {
+                EXPECT_EQ(ReadBytes(output), "\xEF\xBB\xBF前后 m²\r\n第二行\r\n第三行\r\n");
+                return;
+            }
+            std::vector<std::wstring> paragraphs;
+            std::string error;
+            ASSERT_TRUE(docread::ReadDocumentParagraphs(output, paragraphs, error)) << error;
+            EXPECT_EQ(paragraphs, (std::vector<std::wstring>{L"前后 m\u00b2", L"第二行", L"第三行"}));
+        };
+        EXPECT_EQ(Text(L"recoEndTxt"), shown);
+        expectWholeOutput();
+        uitest::Pump(100);
+        if (outType == 0) Shot(L"main_result_nul");
+
+        std::wstring inWindow;
+        {
+            uitest::ModalScript script([&](WindowImplBase& compare) {
+                inWindow = compare.GetPaintManager().FindControl(L"recoTxt")->GetText().Str();
+                uitest::Pump(100);
+                if (outType == 0) {
+                    EXPECT_TRUE(uitest::SaveScreenshot(compare.GetHWND(), L"compare_nul"));
+                }
+                uitest::Click(compare.GetPaintManager().FindControl(L"closebtn"));
+            });
+            uitest::Click(Control(L"contrasrBtn"));
+            ASSERT_TRUE(PumpUntil([&] { return !inWindow.empty() && IsWindowEnabled(window->GetHWND()); }, 10000));
+            uitest::Pump(200);
+        }
+        EXPECT_EQ(inWindow, shown);
+        EXPECT_EQ(Text(L"recoEndTxt"), shown);
+        expectWholeOutput();
+    }
 }
 
 TEST_F(MainWindowTest, ACorrectionThatCannotBeWrittenIsTold) {
