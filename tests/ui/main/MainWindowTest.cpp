@@ -875,11 +875,15 @@ TEST_F(MainWindowTest, CopyToTheClipboard) {
         std::wstring copied;
         std::string narrowStart;  // what a reader of the narrow form gets, at least
     } cases[] = {
-        {{L"中文识别\n", L"second"}, L"中文识别\nsecond", WideToAnsi(L"中文识别\nsecond")},
+        // Clipboard text ends its lines with CR LF.
+        {{L"中文识别\n", L"second"}, L"中文识别\r\nsecond", WideToAnsi(L"中文识别\r\nsecond")},
+        {{L"a\n\nb\n"}, L"a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n"},
         // One character outside code page 936 must not empty the narrow form.
         {{L"面积m\u00b2 表情\U0001F600 Stra\u00dfe \u00bd \u2122"},
          L"面积m\u00b2 表情\U0001F600 Stra\u00dfe \u00bd \u2122",
          WideToAnsi(L"面积m")},
+        // A NUL is left out; what follows it is copied.
+        {{std::wstring(L"前\0后\n", 4), std::wstring(L"\0第三行", 4)}, L"前后\r\n第三行", WideToAnsi(L"前后\r\n第三行")},
     };
     for (const auto& c : cases) {
         {
