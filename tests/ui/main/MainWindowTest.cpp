@@ -1243,6 +1243,27 @@ TEST_F(MainWindowTest, UpdateCheckAskedByTheUser) {
     EXPECT_EQ(boxes.texts.back(), L"发现新版本");
 }
 
+// A CR alone or a CR LF in the service's message ends a line, as a line feed does.
+TEST_F(MainWindowTest, TheUpdateMessageEndsALineAtEveryLineEnd) {
+    WaitForTheOpeningCheck();
+    Json::Value update;
+    update["json"]["success"] = true;
+    update["json"]["url"] = "http://localhost/setup.exe";
+    update["json"]["msg"] = "第一行\r第二行\n第三行\r\n第四行";
+    ASSERT_TRUE(standin::Script("web", "System.Upgrade", update));
+    std::wstring shown;
+    bool shot = false;
+    uitest::ModalScript script([&](WindowImplBase& box) {
+        shown = box.GetPaintManager().FindControl(L"contentlbl")->GetText().Str();
+        shot = uitest::SaveScreenshot(box.GetHWND(), L"update_message_lines");
+        box.Close(2);
+    });
+    HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return script.Runs() > 0; }, 10000));
+    EXPECT_EQ(shown, L"第一行\n第二行\n第三行\n第四行");
+    EXPECT_TRUE(shot);
+}
+
 TEST_F(MainWindowTest, AFailedUpdateCheckIsToldOnlyWhenTheUserAskedForIt) {
     Json::Value serverError;
     serverError["status"] = 500;
