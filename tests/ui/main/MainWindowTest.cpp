@@ -166,6 +166,27 @@ protected:
         }
         return boxes;
     }
+    // Opens the comparison window and closes it unchanged with its close button; the text it
+    // showed. shot names a screenshot of it.
+    std::wstring ComparisonText(const wchar_t* shot = nullptr) {
+        std::wstring shown;
+        int opened = 0;
+        {
+            uitest::ModalScript script([&](WindowImplBase& compare) {
+                ++opened;
+                shown = compare.GetPaintManager().FindControl(L"recoTxt")->GetText().Str();
+                uitest::Pump(100);
+                if (shot) {
+                    EXPECT_TRUE(uitest::SaveScreenshot(compare.GetHWND(), shot));
+                }
+                uitest::Click(compare.GetPaintManager().FindControl(L"closebtn"));
+            });
+            uitest::Click(Control(L"contrasrBtn"));
+            EXPECT_TRUE(PumpUntil([&] { return opened == 1 && IsWindowEnabled(window->GetHWND()); }, 10000));
+            uitest::Pump(200);
+        }
+        return shown;
+    }
     // Recognises one picture up to the result page; its output file.
     std::wstring RecogniseToResult(const wchar_t* picture) {
         window->TakeFiles({runtest::Picture(picture)});
@@ -510,19 +531,7 @@ TEST_F(MainWindowTest, RecognisedTextKeepsEveryCharacterAndItsLineEnds) {
     uitest::Pump(100);
     Shot(L"main_result_every_character");
 
-    std::wstring shown;
-    {
-        uitest::ModalScript script([&](WindowImplBase& compare) {
-            shown = compare.GetPaintManager().FindControl(L"recoTxt")->GetText().GetData();
-            uitest::Pump(100);
-            EXPECT_TRUE(uitest::SaveScreenshot(compare.GetHWND(), L"compare_every_character"));
-            uitest::Click(compare.GetPaintManager().FindControl(L"closebtn"));
-        });
-        uitest::Click(Control(L"contrasrBtn"));
-        ASSERT_TRUE(PumpUntil([&] { return !shown.empty() && IsWindowEnabled(window->GetHWND()); }, 10000));
-        uitest::Pump(200);
-    }
-    EXPECT_EQ(shown, kept);
+    EXPECT_EQ(ComparisonText(L"compare_every_character"), kept);
     EXPECT_EQ(Text(L"recoEndTxt"), kept) << "opened and closed, the text is as it was";
     EXPECT_EQ(ReadBytes(output), txt);
 }
@@ -556,21 +565,7 @@ TEST_F(MainWindowTest, ANulInTheRecognisedTextLosesNothingAfterIt) {
         uitest::Pump(100);
         if (outType == 0) Shot(L"main_result_nul");
 
-        std::wstring inWindow;
-        {
-            uitest::ModalScript script([&](WindowImplBase& compare) {
-                inWindow = compare.GetPaintManager().FindControl(L"recoTxt")->GetText().Str();
-                uitest::Pump(100);
-                if (outType == 0) {
-                    EXPECT_TRUE(uitest::SaveScreenshot(compare.GetHWND(), L"compare_nul"));
-                }
-                uitest::Click(compare.GetPaintManager().FindControl(L"closebtn"));
-            });
-            uitest::Click(Control(L"contrasrBtn"));
-            ASSERT_TRUE(PumpUntil([&] { return !inWindow.empty() && IsWindowEnabled(window->GetHWND()); }, 10000));
-            uitest::Pump(200);
-        }
-        EXPECT_EQ(inWindow, shown);
+        EXPECT_EQ(ComparisonText(outType == 0 ? L"compare_nul" : nullptr), shown);
         EXPECT_EQ(Text(L"recoEndTxt"), shown);
         expectWholeOutput();
     }
