@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <vector>
 
 #include "TextUnits.h"
 
@@ -14,35 +14,50 @@ namespace {
 // so that Chinese text survives on non-Chinese systems too.
 constexpr UINT kNarrowCodePage = 936;
 
-// Converts a terminated wide text; stops at the first NUL like the platform call with -1.
+// The platform calls take an int length; a longer text cannot be converted.
+bool FitsPlatformLength(size_t length) { return length <= static_cast<size_t>(INT_MAX); }
+
+// Converts the whole text, by its length: a NUL inside it is a character like any other.
 // Returns false when the platform call fails or had to use its default character.
 bool FromWide(UINT codePage, DWORD flags, const std::wstring& text, std::string& out, bool refuseDefaultChar) {
     out.clear();
+    if (text.empty()) return true;
+    if (!FitsPlatformLength(text.size())) return false;
+    const int length = static_cast<int>(text.size());
     // UTF-8 takes no default-character arguments at all.
     const bool askDefault = refuseDefaultChar && codePage != CP_UTF8;
     BOOL usedDefault = FALSE;
-    int size = WideCharToMultiByte(codePage, flags, text.c_str(), -1, nullptr, 0, nullptr,
-                                   askDefault ? &usedDefault : nullptr);
+    const int size = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr,
+                                         askDefault ? &usedDefault : nullptr);
     if (size <= 0 || (askDefault && usedDefault)) return false;
-    std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
+    std::string converted(static_cast<size_t>(size), '\0');
     usedDefault = FALSE;
-    if (WideCharToMultiByte(codePage, flags, text.c_str(), -1, buffer.data(), size, nullptr,
-                            askDefault ? &usedDefault : nullptr) <= 0 ||
+    if (WideCharToMultiByte(codePage, flags, text.data(), length, &converted[0], size, nullptr,
+                            askDefault ? &usedDefault : nullptr) != size ||
         (askDefault && usedDefault)) {
         return false;
     }
-    out.assign(buffer.data());
+    out.swap(converted);
     return true;
 }
 
 bool ToWide(UINT codePage, DWORD flags, const std::string& text, std::wstring& out) {
     out.clear();
-    int size = MultiByteToWideChar(codePage, flags, text.c_str(), -1, nullptr, 0);
+    if (text.empty()) return true;
+    if (!FitsPlatformLength(text.size())) return false;
+    const int length = static_cast<int>(text.size());
+    const int size = MultiByteToWideChar(codePage, flags, text.data(), length, nullptr, 0);
     if (size <= 0) return false;
-    std::vector<wchar_t> buffer(static_cast<size_t>(size) + 1, L'\0');
-    if (MultiByteToWideChar(codePage, flags, text.c_str(), -1, buffer.data(), size) <= 0) return false;
-    out.assign(buffer.data());
+    std::wstring converted(static_cast<size_t>(size), L'\0');
+    if (MultiByteToWideChar(codePage, flags, text.data(), length, &converted[0], size) != size) return false;
+    out.swap(converted);
     return true;
+}
+
+// A path holds no NUL: cut there it would name another file.
+template <typename Text>
+bool HoldsNul(const Text& text) {
+    return text.find(typename Text::value_type()) != Text::npos;
 }
 
 bool IsStreamSpace(wchar_t c) {
@@ -70,7 +85,7 @@ std::wstring Utf8ToWide(const std::string& text) {
 // a look-alike in a path names another file.
 std::string WideToAnsi(const std::wstring& text) {
     std::string out;
-    return FromWide(kNarrowCodePage, WC_NO_BEST_FIT_CHARS, text, out, true) ? out : std::string();
+    return !HoldsNul(text) && FromWide(kNarrowCodePage, WC_NO_BEST_FIT_CHARS, text, out, true) ? out : std::string();
 }
 
 bool WideToSystemAnsi(const std::wstring& text, std::string& out) {
@@ -79,7 +94,7 @@ bool WideToSystemAnsi(const std::wstring& text, std::string& out) {
 
 std::wstring AnsiToWide(const std::string& text) {
     std::wstring out;
-    return ToWide(kNarrowCodePage, MB_ERR_INVALID_CHARS, text, out) ? out : std::wstring();
+    return !HoldsNul(text) && ToWide(kNarrowCodePage, MB_ERR_INVALID_CHARS, text, out) ? out : std::wstring();
 }
 
 std::string TextToAnsi(const std::wstring& text) {
@@ -110,6 +125,12 @@ Text InsertCarriageReturns(const Text& text) {
 }
 
 template <typename Text>
+Text RemoveNuls(Text text) {
+    text.erase(std::remove(text.begin(), text.end(), typename Text::value_type()), text.end());
+    return text;
+}
+
+template <typename Text>
 Text RemoveCarriageReturns(const Text& text) {
     Text out;
     out.reserve(text.size());
@@ -130,6 +151,8 @@ std::wstring ToCrLf(const std::wstring& text) { return InsertCarriageReturns(tex
 std::string ToCrLf(const std::string& text) { return InsertCarriageReturns(text); }
 std::wstring ToLineFeeds(const std::wstring& text) { return RemoveCarriageReturns(text); }
 std::string ToLineFeeds(const std::string& text) { return RemoveCarriageReturns(text); }
+std::wstring WithoutNuls(const std::wstring& text) { return RemoveNuls(text); }
+std::string WithoutNuls(const std::string& text) { return RemoveNuls(text); }
 
 std::wstring Int64ToWString(std::int64_t value) {
     // Own digits: the C runtime's "%lld" is not dependable on every Windows.

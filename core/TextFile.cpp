@@ -9,10 +9,8 @@
 #include "UniqueHandle.h"
 
 std::string EncodeTextFile(const std::wstring& text) {
-    // The conversions end at a NUL; a NUL in a text must not cut off what follows it.
-    std::wstring kept = text;
-    kept.erase(std::remove(kept.begin(), kept.end(), L'\0'), kept.end());
-    const std::wstring crlf = ToCrLf(kept);
+    // A reader would end the text at a NUL: what follows it must not be lost.
+    const std::wstring crlf = ToCrLf(WithoutNuls(text));
     std::string bytes;
     if (WideToSystemAnsi(crlf, bytes)) return bytes;
     return "\xEF\xBB\xBF" + WideToUtf8(crlf);

@@ -1,7 +1,6 @@
 #include "ConverterCommand.h"
 
-#include <algorithm>
-
+#include "TextConvert.h"
 #include "TextUnits.h"
 
 namespace {
@@ -40,8 +39,7 @@ std::wstring ConverterParameters(const std::wstring& command, const std::wstring
 std::vector<std::wstring> SplitForCommandLine(const std::wstring& original, size_t maxQuotedLength) {
     // QuoteArgument leaves NULs out, and the backslashes on both sides of one then form a single
     // run: measured with the NUL in place, a piece could come out longer than its limit.
-    std::wstring text = original;
-    text.erase(std::remove(text.begin(), text.end(), L'\0'), text.end());
+    const std::wstring text = WithoutNuls(original);
     std::vector<std::wstring> pieces;
     size_t start = 0;
     do {

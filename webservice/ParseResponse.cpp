@@ -1,6 +1,29 @@
 #include "ParseResponse.h"
 
+#include <vector>
+
 #include "JsonRead.h"
+#include "TextConvert.h"
+
+namespace {
+
+// The service's texts are held as the program's own: every line end a single line feed (a CR
+// alone or a CR LF is one; the windows break lines at a line feed), and no NUL, at which a
+// window ends a text.
+void ReadTextsAsShown(Json::Value& root) {
+    std::vector<Json::Value*> open{&root};
+    while (!open.empty()) {
+        Json::Value& value = *open.back();
+        open.pop_back();
+        if (value.isString()) {
+            value = WithoutNuls(ToLineFeeds(value.asString()));
+        } else if (value.isArray() || value.isObject()) {
+            for (Json::Value& member : value) open.push_back(&member);
+        }
+    }
+}
+
+}  // namespace
 
 bool ParseResponse(Http::Response* response, Json::Value& root, std::wstring& error) {
     if (response->CurlCode() != CURLE_OK) {
@@ -15,6 +38,7 @@ bool ParseResponse(Http::Response* response, Json::Value& root, std::wstring& er
         delete response;
         return false;
     }
+    ReadTextsAsShown(root);
     return true;
 }
 

@@ -8,7 +8,8 @@
 
 // Parses the body of a response posted by HttpAction. On failure error becomes "本地网络错误"
 // (the transfer failed) or "服务器异常" (an HTTP status other than 200, or no JSON) and the
-// response is deleted; on success it stays the caller's.
+// response is deleted; on success it stays the caller's. Every text of the answer has its line
+// ends as single line feeds and no NUL characters.
 bool ParseResponse(Http::Response* response, Json::Value& root, std::wstring& error);
 
 // A posted answer taken over by the window that received it: parsed, and freed on every path.

@@ -57,10 +57,29 @@ TEST(AnsiToWide, RoundTripsEveryGbkText) {
     }
 }
 
-TEST(TextConversions, StopAtTheFirstNul) {
-    EXPECT_EQ(WideToUtf8(std::wstring(L"ab\0cd", 5)), "ab");
-    EXPECT_EQ(WideToAnsi(std::wstring(L"ab\0cd", 5)), "ab");
-    EXPECT_EQ(AnsiToWide(std::string("ab\0cd", 5)), L"ab");
+// A text is converted whole, a NUL inside it included; a path that holds one is refused, since
+// cut at the NUL it would name another file.
+TEST(TextConversions, ATextKeepsWhatFollowsANul) {
+    const std::wstring wide(L"\x524D\0\x540E m\x00B2\n\0\x7B2C\x4E09\x884C", 11);
+    const std::string utf8("\xE5\x89\x8D\0\xE5\x90\x8E m\xC2\xB2\n\0\xE7\xAC\xAC\xE4\xB8\x89\xE8\xA1\x8C", 22);
+    EXPECT_EQ(WideToUtf8(wide), utf8);
+    EXPECT_EQ(Utf8ToWide(utf8), wide);
+    EXPECT_EQ(TextToAnsi(wide), std::string("\xC7\xB0\0\xBA\xF3 m?\n\0\xB5\xDA\xC8\xFD\xD0\xD0", 16));
+    EXPECT_EQ(Utf8ToWide(std::string("\0", 1)), std::wstring(1, L'\0'));
+
+    std::string system;
+    ASSERT_TRUE(WideToSystemAnsi(std::wstring(L"ab\0cd", 5), system));
+    EXPECT_EQ(system, std::string("ab\0cd", 5));
+
+    EXPECT_EQ(WideToAnsi(std::wstring(L"ab\0cd", 5)), "");
+    EXPECT_EQ(WideToAnsi(std::wstring(L"ab\0", 3)), "");
+    EXPECT_EQ(AnsiToWide(std::string("ab\0cd", 5)), L"");
+}
+
+TEST(WithoutNuls, KeepsEverythingElse) {
+    EXPECT_EQ(WithoutNuls(std::wstring(L"\0a\0\0b\n\0", 7)), L"ab\n");
+    EXPECT_EQ(WithoutNuls(std::string("\0a\0b", 4)), "ab");
+    EXPECT_EQ(WithoutNuls(std::wstring()), L"");
 }
 
 // Runs under code page 936 and under the default 1252: a character either code page has only a
@@ -116,7 +135,6 @@ TEST(TextToAnsi, KeepsWhatCodePage936HasAndMarksTheRest) {
         {L"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(TextToAnsi(c.text), c.bytes) << WideToUtf8(c.text);
-    EXPECT_EQ(TextToAnsi(std::wstring(L"ab\0cd", 5)), "ab");
 }
 
 TEST(ToLineFeeds, EveryLineEndBecomesOneLineFeed) {

@@ -1,6 +1,7 @@
 // Runs of the ID-card, card, licence, invoice, screenshot and picture-to-document kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "DocumentReader.h"
@@ -222,6 +223,92 @@ TEST_F(RecogKinds, TextsKeepEveryCharacterAndLineEndInEveryOutput) {
         std::string error;
         ASSERT_TRUE(docread::ReadDocumentParagraphs(job->outputPath, paragraphs, error)) << error;
         EXPECT_EQ(paragraphs, docread::ParagraphsOf(c.text));
+    }
+    job->SetOutType(0);
+}
+
+
+// An answer as the service's bytes, so that a NUL reaches the program as "\u0000".
+Json::Value BodyAnswer(const char* json) {
+    Json::Value answer;
+    answer["body"] = json;
+    return answer;
+}
+
+// The texts below write a NUL as U+2400 (the symbol for it).
+std::wstring WithNul(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c == L'\u2400') c = L'\0';
+    }
+    return text;
+}
+std::wstring WithoutNul(std::wstring text) {
+    text.erase(std::remove(text.begin(), text.end(), L'\u2400'), text.end());
+    return text;
+}
+
+// A NUL inside a recognised text or field is a character like any other: the page's text keeps
+// what follows it, and every output holds the whole text with only the NUL left out.
+TEST_F(RecogKinds, ANulInATextLosesNothingAfterIt) {
+    const char* const general =
+        R"({"log_id": 1, "words_result_num": 3,
+            "words_result": [{"words": "前\u0000后 m²"}, {"words": "第二行"}, {"words": "\u0000第三行"}]})";
+    const wchar_t* const generalText = L"前␀后 m²\n第二行\n␀第三行\n";
+    const struct Case {
+        const char* name;
+        int kind, outType;
+        const char* endpoint;
+        std::vector<const char*> answers;
+        std::wstring text;
+    } cases[] = {
+        {"plain text to .txt", 0, 0, "general_basic", {general}, generalText},
+        {"plain text to .doc", 0, 1, "general_basic", {general}, generalText},
+        {"plain text to .docx", 0, 2, "general_basic", {general}, generalText},
+        {"ID card", 4, 0, "idcard",
+         {R"({"image_status": "normal", "words_result": {"姓名": {"words": "王\u0000五"}}})",
+          R"({"image_status": "normal", "words_result": {"签发机关": {"words": "某\u0000局"}}})"},
+         L"签发机关：某␀局\n姓名：王␀五\n"},
+        {"bank card", 5, 1, "bankcard",
+         {R"({"result": {"bank_card_number": "6222\u00000000", "bank_name": "工商\u0000银行", "valid_date": "12/30"}})"},
+         L"卡号：6222␀0000\n银行名：工商␀银行\n有效期：12/30\n"},
+        {"driving licence", 6, 0, "driving_license",
+         {R"({"words_result": {"姓名": {"words": "张\u0000三"}, "住\u0000址": {"words": "北京\u0000市"}}})"},
+         L"姓名：张␀三\n住␀址：北京␀市\n"},
+        {"business licence", 9, 2, "business_license",
+         {R"({"words_result": {"单位名称": {"words": "某某\u0000公司"}}})"}, L"单位名称：某某␀公司\n"},
+        {"VAT invoice", 8, 0, "vat_invoice",
+         {R"({"words_result": {"InvoiceType": "专用\u0000发票", "Remarks": "\u0000",
+                               "CommodityName": [{"row": "1", "word": "办公\u0000用品"}]}})"},
+         L"发票种类名称：专用␀发票\n发票代码：\n发票号码：\n开票日期：\n合计金额：\n合计税额：\n"
+         L"价税合计(小写)：\n价税合计(大写)：\n开票人：\n复核：\n收款人：\n购方名称：\n购方纳税人识别号：\n"
+         L"购方地址电话：\n购方开户行及账号：\n销售方名称：\n销售方纳税人识别号：\n销售方地址电话：\n"
+         L"销售方开户行及账号：\n备注：␀\n商品清单：\n名称：办公␀用品|规格：|单位：|数量：|单价：|金额：|税率：|税额：\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ResetWithCredentials());
+        for (const char* answer : c.answers) ASSERT_TRUE(standin::Script("ocr", c.endpoint, BodyAnswer(answer)));
+        job->SetOutType(c.outType);
+        if (c.kind == 4) {
+            job->SetIdCardImage(Picture(L"front.png"), false);
+            job->SetIdCardImage(Picture(L"back.png"), true);
+            std::lock_guard<std::recursive_mutex> lock(job->mutex);
+            job->kind = 4;
+        } else {
+            Prepare(c.kind, {Picture(L"nul_char.png")});
+        }
+        ASSERT_TRUE(runner.Run().done);
+        EXPECT_EQ(job->codes, std::vector<int>(c.answers.size(), 0));
+        EXPECT_EQ(job->texts, std::vector<std::wstring>{WithNul(c.text)});
+        ASSERT_FALSE(job->outputPath.empty()) << "the output was written";
+        if (c.outType == 0) {
+            EXPECT_EQ(FileBytes(job->outputPath), TxtBytes(WithoutNul(c.text)));
+            continue;
+        }
+        std::vector<std::wstring> paragraphs;
+        std::string error;
+        ASSERT_TRUE(docread::ReadDocumentParagraphs(job->outputPath, paragraphs, error)) << error;
+        EXPECT_EQ(paragraphs, docread::ParagraphsOf(WithoutNul(c.text)));
     }
     job->SetOutType(0);
 }

@@ -221,6 +221,44 @@ TEST_F(WebAnswers, EveryAnswerReachesItsWindow) {
     }
 }
 
+// Every text of every answer a window receives has its line ends as line feeds (a CR alone or a
+// CR LF from the service is a line end) and no NUL, however deep it sits; other values stay.
+TEST_F(WebAnswers, EveryAnswersTextsEndTheirLinesWithLineFeeds) {
+    Json::Value answer;
+    answer["body"] = R"({"success": true, "msg": "第一行\r第二行\n第三行\r\n\r\u0000末",
+        "result": {"status": false, "error_msg": "a\r\nb", "username": "甲\r乙\u0000丙", "user_id": 7,
+                   "list": [["x\ry"], 2.5, null]}})";
+    for (const WindowRequest& c : WindowRequests(window_.Handle())) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(standin::Script("web", c.route, answer));
+        c.request();
+        PostedMessage posted;
+        ASSERT_TRUE(window_.WaitFor(c.message, 10000, posted));
+        PostedAnswer read(reinterpret_cast<Http::Response*>(posted.wParam));
+        ASSERT_TRUE(read.Parsed());
+        EXPECT_TRUE(read.Success());
+        EXPECT_EQ(JsonText(JsonMember(read.root, "msg")), "第一行\n第二行\n第三行\n\n末");
+        const Json::Value& result = read.Result();
+        EXPECT_EQ(JsonText(JsonMember(result, "error_msg")), "a\nb");
+        EXPECT_EQ(JsonText(JsonMember(result, "username")), "甲\n乙丙");
+        EXPECT_EQ(result["list"][0][0].asString(), "x\ny");
+        EXPECT_TRUE(result["user_id"].isInt());
+        EXPECT_FALSE(result["status"].asBool());
+        EXPECT_EQ(result["list"][1].asDouble(), 2.5);
+        EXPECT_TRUE(result["list"][2].isNull());
+    }
+    // The user name as the store keeps it from such an answer.
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetUserInfo", answer));
+    HttpAction::GetInstance().RequestUserInfo(window_.Handle(), "U1", true);
+    PostedMessage posted;
+    ASSERT_TRUE(window_.WaitFor(WM_USER_INFO_REPLY, 10000, posted));
+    PostedAnswer read(reinterpret_cast<Http::Response*>(posted.wParam));
+    ASSERT_TRUE(read.Parsed());
+    User::GetInstance()->SetUserInfo(read.Result());
+    EXPECT_EQ(User::GetInstance()->GetUsername(), L"甲\n乙丙");
+    User::GetInstance()->Logout();
+}
+
 // The web service as this test's requests find it: a host that refuses, a connection that is
 // reset or one that stays silent and is closed, a body cut short.
 TEST_F(WebAnswers, FailedTransfersReachTheWindowAsNetworkErrors) {

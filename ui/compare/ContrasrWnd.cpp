@@ -7,6 +7,7 @@
 #include "CompareGeometry.h"
 #include "RecogCtrl.h"
 #include "RotateImageUI.h"
+#include "TextConvert.h"
 #include "WindowCatalogue.h"
 
 namespace {
@@ -61,7 +62,7 @@ void CContrasrWnd::InitWindow() {
             std::lock_guard<std::recursive_mutex> lock(job->mutex);
             if (!job->texts.empty()) text = job->texts.front();
         }
-        if (m_recoTxt) m_recoTxt->SetText(text.c_str());
+        ShowText(text);
     } else {
         m_pageIndex = -1;
         ShowPage(true);
@@ -87,7 +88,7 @@ void CContrasrWnd::ShowPage(bool forward) {
     const std::wstring inputFile = job->GetFile(item.fileIndex);
     lock.unlock();
 
-    if (m_recoTxt) m_recoTxt->SetText(text.c_str());
+    ShowText(text);
     LoadImage(item.path);
     if (m_titleLab) m_titleLab->SetText(compare::PageTitle(inputFile, item.page, item.pageCount).c_str());
 }
@@ -142,6 +143,11 @@ void CContrasrWnd::Rotate() {
     CenterImage();
 }
 
+// The box ends a text at a NUL: the page shows, and comes back, whole without it.
+void CContrasrWnd::ShowText(const std::wstring& text) {
+    if (m_recoTxt) m_recoTxt->SetText(WithoutNuls(text).c_str());
+}
+
 void CContrasrWnd::StoreText() {
     if (!m_recoTxt) return;
     std::shared_ptr<CRecogCtrl> job = CRecogCtrl::GetInstance();
@@ -151,8 +157,8 @@ void CContrasrWnd::StoreText() {
 }
 
 void CContrasrWnd::RestoreText() {
-    if (!m_recoTxt || m_pageIndex < 0 || m_pageIndex >= static_cast<int>(m_openingTexts.size())) return;
-    m_recoTxt->SetText(m_openingTexts[m_pageIndex].c_str());
+    if (m_pageIndex < 0 || m_pageIndex >= static_cast<int>(m_openingTexts.size())) return;
+    ShowText(m_openingTexts[m_pageIndex]);
 }
 
 void CContrasrWnd::Notify(DuiLib::TNotifyUI& msg) {

@@ -43,6 +43,7 @@ private:
     void CenterImage();
     void Zoom(bool zoomIn);
     void Rotate();
+    void ShowText(const std::wstring& text);
     void StoreText();
     void RestoreText();
     bool ShowJoinedCard();

@@ -9,6 +9,7 @@
 #include "MainTexts.h"
 #include "PageTexts.h"
 #include "RecogCtrl.h"
+#include "TextConvert.h"
 #include "User.h"
 #include "WebMessages.h"
 #include "WindowCatalogue.h"
@@ -190,7 +191,8 @@ void CMainWnd::ShowResultPage() {
         auto job = CRecogCtrl::GetInstance();
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
         job->subMode = 2;
-        text = JoinedPages(job->texts);
+        // The box ends a text at a NUL: the rest shows without it.
+        text = WithoutNuls(JoinedPages(job->texts));
     }
     SelectPage(mainTab, 2);
     if (recoEndTxt) recoEndTxt->SetText(text.c_str());

@@ -11,6 +11,7 @@
 #include "MainWnd.h"
 #include "MessageWnd.h"
 #include "RecogCtrl.h"
+#include "TextConvert.h"
 #include "TipWnd.h"
 #include "WindowCatalogue.h"
 
@@ -101,7 +102,9 @@ void CMainWnd::SaveHistory() {
 }
 
 void CMainWnd::CopyResultToClipboard() {
-    const std::wstring text = recoEndTxt ? recoEndTxt->GetText().GetData() : L"";
+    // Clipboard text ends its lines with CR LF; a reader that keeps to that runs bare line feeds
+    // together.
+    const std::wstring text = ToCrLf(recoEndTxt ? recoEndTxt->GetText().Str() : std::wstring());
     bool copied = false;
     {
         OpenedClipboard clipboard(m_hwnd);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ConfigFile.h"
+#include "DocumentReader.h"
 #include "HistoryFile.h"
 #include "HttpAction.h"
 #include "MainWnd.h"
@@ -164,6 +165,27 @@ protected:
             uitest::Pump(300);
         }
         return boxes;
+    }
+    // Opens the comparison window and closes it unchanged with its close button; the text it
+    // showed. shot names a screenshot of it.
+    std::wstring ComparisonText(const wchar_t* shot = nullptr) {
+        std::wstring shown;
+        int opened = 0;
+        {
+            uitest::ModalScript script([&](WindowImplBase& compare) {
+                ++opened;
+                shown = compare.GetPaintManager().FindControl(L"recoTxt")->GetText().Str();
+                uitest::Pump(100);
+                if (shot) {
+                    EXPECT_TRUE(uitest::SaveScreenshot(compare.GetHWND(), shot));
+                }
+                uitest::Click(compare.GetPaintManager().FindControl(L"closebtn"));
+            });
+            uitest::Click(Control(L"contrasrBtn"));
+            EXPECT_TRUE(PumpUntil([&] { return opened == 1 && IsWindowEnabled(window->GetHWND()); }, 10000));
+            uitest::Pump(200);
+        }
+        return shown;
     }
     // Recognises one picture up to the result page; its output file.
     std::wstring RecogniseToResult(const wchar_t* picture) {
@@ -509,21 +531,44 @@ TEST_F(MainWindowTest, RecognisedTextKeepsEveryCharacterAndItsLineEnds) {
     uitest::Pump(100);
     Shot(L"main_result_every_character");
 
-    std::wstring shown;
-    {
-        uitest::ModalScript script([&](WindowImplBase& compare) {
-            shown = compare.GetPaintManager().FindControl(L"recoTxt")->GetText().GetData();
-            uitest::Pump(100);
-            EXPECT_TRUE(uitest::SaveScreenshot(compare.GetHWND(), L"compare_every_character"));
-            uitest::Click(compare.GetPaintManager().FindControl(L"closebtn"));
-        });
-        uitest::Click(Control(L"contrasrBtn"));
-        ASSERT_TRUE(PumpUntil([&] { return !shown.empty() && IsWindowEnabled(window->GetHWND()); }, 10000));
-        uitest::Pump(200);
-    }
-    EXPECT_EQ(shown, kept);
+    EXPECT_EQ(ComparisonText(L"compare_every_character"), kept);
     EXPECT_EQ(Text(L"recoEndTxt"), kept) << "opened and closed, the text is as it was";
     EXPECT_EQ(ReadBytes(output), txt);
+}
+
+// A NUL in a recognised line loses nothing after it: the result page, the comparison window and
+// the output (written by the run, and again after the comparison) hold the whole page, with only
+// the NUL left out.
+TEST_F(MainWindowTest, ANulInTheRecognisedTextLosesNothingAfterIt) {
+    Json::Value answer;
+    answer["body"] = R"({"log_id": 1, "words_result_num": 3,
+        "words_result": [{"words": "前\u0000后 m²"}, {"words": "第二行"}, {"words": "\u0000第三行"}]})";
+    const std::wstring shown = L"前后 m\u00b2\n第二行\n第三行\n";
+    for (int outType : {0, 2}) {
+        SCOPED_TRACE(outType);
+        ASSERT_TRUE(standin::Script("ocr", "general_basic", answer));
+        CRecogCtrl::GetInstance()->SetOutType(outType);
+        const std::wstring output = RecogniseToResult(outType == 0 ? L"nul_char.png" : L"nul_char_docx.png");
+        ASSERT_FALSE(output.empty());
+        auto expectWholeOutput = [&] {
+            if (outType == 0) {
+                EXPECT_EQ(ReadBytes(output), "\xEF\xBB\xBF前后 m²\r\n第二行\r\n第三行\r\n");
+                return;
+            }
+            std::vector<std::wstring> paragraphs;
+            std::string error;
+            ASSERT_TRUE(docread::ReadDocumentParagraphs(output, paragraphs, error)) << error;
+            EXPECT_EQ(paragraphs, (std::vector<std::wstring>{L"前后 m\u00b2", L"第二行", L"第三行"}));
+        };
+        EXPECT_EQ(Text(L"recoEndTxt"), shown);
+        expectWholeOutput();
+        uitest::Pump(100);
+        if (outType == 0) Shot(L"main_result_nul");
+
+        EXPECT_EQ(ComparisonText(outType == 0 ? L"compare_nul" : nullptr), shown);
+        EXPECT_EQ(Text(L"recoEndTxt"), shown);
+        expectWholeOutput();
+    }
 }
 
 TEST_F(MainWindowTest, ACorrectionThatCannotBeWrittenIsTold) {
@@ -825,11 +870,15 @@ TEST_F(MainWindowTest, CopyToTheClipboard) {
         std::wstring copied;
         std::string narrowStart;  // what a reader of the narrow form gets, at least
     } cases[] = {
-        {{L"中文识别\n", L"second"}, L"中文识别\nsecond", WideToAnsi(L"中文识别\nsecond")},
+        // Clipboard text ends its lines with CR LF.
+        {{L"中文识别\n", L"second"}, L"中文识别\r\nsecond", WideToAnsi(L"中文识别\r\nsecond")},
+        {{L"a\n\nb\n"}, L"a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n"},
         // One character outside code page 936 must not empty the narrow form.
         {{L"面积m\u00b2 表情\U0001F600 Stra\u00dfe \u00bd \u2122"},
          L"面积m\u00b2 表情\U0001F600 Stra\u00dfe \u00bd \u2122",
          WideToAnsi(L"面积m")},
+        // A NUL is left out; what follows it is copied.
+        {{std::wstring(L"前\0后\n", 4), std::wstring(L"\0第三行", 4)}, L"前后\r\n第三行", WideToAnsi(L"前后\r\n第三行")},
     };
     for (const auto& c : cases) {
         {
@@ -1187,6 +1236,27 @@ TEST_F(MainWindowTest, UpdateCheckAskedByTheUser) {
     }
     EXPECT_EQ(title, L"发现新版本");
     EXPECT_EQ(boxes.texts.back(), L"发现新版本");
+}
+
+// A CR alone or a CR LF in the service's message ends a line, as a line feed does.
+TEST_F(MainWindowTest, TheUpdateMessageEndsALineAtEveryLineEnd) {
+    WaitForTheOpeningCheck();
+    Json::Value update;
+    update["json"]["success"] = true;
+    update["json"]["url"] = "http://localhost/setup.exe";
+    update["json"]["msg"] = "第一行\r第二行\n第三行\r\n第四行";
+    ASSERT_TRUE(standin::Script("web", "System.Upgrade", update));
+    std::wstring shown;
+    bool shot = false;
+    uitest::ModalScript script([&](WindowImplBase& box) {
+        shown = box.GetPaintManager().FindControl(L"contentlbl")->GetText().Str();
+        shot = uitest::SaveScreenshot(box.GetHWND(), L"update_message_lines");
+        box.Close(2);
+    });
+    HttpAction::GetInstance().CheckUpgrade(window->GetHWND(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return script.Runs() > 0; }, 10000));
+    EXPECT_EQ(shown, L"第一行\n第二行\n第三行\n第四行");
+    EXPECT_TRUE(shot);
 }
 
 TEST_F(MainWindowTest, AFailedUpdateCheckIsToldOnlyWhenTheUserAskedForIt) {
