@@ -393,6 +393,21 @@ TEST_F(PdfRender, EveryPageThatThePageTreeHoldsIsDrawnAndEveryHoleFails) {
     for (const auto& c : cases) EXPECT_EQ(PageWidths(c.pdf), c.widths) << WideToUtf8(c.pdf);
 }
 
+// A place in the tree that holds no page is one failed page where it is: a node whose count is
+// right reports none, whatever holes its kids hold or lose.
+TEST_F(PdfRender, AHoleInThePageTreeIsOneFailedPageWhereItIs) {
+    const struct {
+        const wchar_t* pdf;
+        std::vector<int> widths;  // pages 101, 102, ... points wide; 0 a failed page
+    } cases[] = {
+        {L"tree-hole-before-node.pdf", {0, 101, 102}},        // a hole, then a node beginning with one
+        {L"tree-empty-node-in-node.pdf", {0, 101, 102}},      // the same with a node without kids
+        {L"tree-lost-page-in-node.pdf", {101, 0, 102, 103}},  // a node lost a page inside a right one
+        {L"tree-node-claims-nothing.pdf", {101, 102}},        // nodes of no page, with and without kids
+    };
+    for (const auto& c : cases) EXPECT_EQ(PageWidths(c.pdf), c.widths) << WideToUtf8(c.pdf);
+}
+
 // A page takes what it does not say itself (size, rotation, fonts) from the nodes above it.
 TEST_F(PdfRender, APageTakesItsAttributesFromTheNodesAboveIt) {
     CPdfDocument document;
