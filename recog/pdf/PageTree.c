@@ -15,8 +15,8 @@ typedef struct walk_frame {
     pdf_obj *node;
     int next;
     /* The pages the node claims to hold, and the places for pages that its kids take as the
-       file names them: a hole merged into the one before it takes its place too, since nothing
-       is missing there. */
+       file names them: a page named again and a hole merged into the one before it take theirs
+       too, since nothing is missing there. */
     int claimed;
     int named;
 } walk_frame;
@@ -24,8 +24,9 @@ typedef struct walk_frame {
 typedef struct tree_walk {
     walk_frame frames[PAGE_TREE_DEPTH_LIMIT];
     int depth;
-    /* Nodes reached so far, by object number: a node reached again is a cycle or a shared subtree,
-       which could double the pages at each level. */
+    /* Nodes and pages reached so far, by object number: what the file names twice is there once.
+       A node reached again is a cycle or a shared subtree, which could double the pages at each
+       level; a page named a million times is still one page. */
     unsigned char *reached;
     int reachedSize;
     int slotCapacity;
@@ -69,14 +70,14 @@ static kid_kind safe_kind_of(fz_context *ctx, pdf_obj *kid)
     return kind;
 }
 
-/* Marks a node as reached; 0 when it was reached before. Direct nodes sit inside one parent and
-   cannot be reached twice. */
-static int reach_first_time(fz_context *ctx, tree_walk *walk, pdf_obj *node)
+/* Marks a node or page as reached; 0 when it was reached before. Direct objects sit inside one
+   parent and cannot be reached twice: a direct copy of a page is a page of its own. */
+static int reach_first_time(fz_context *ctx, tree_walk *walk, pdf_obj *object)
 {
     int number;
-    if (!pdf_is_indirect(ctx, node))
+    if (!pdf_is_indirect(ctx, object))
         return 1;
-    number = pdf_to_num(ctx, node);
+    number = pdf_to_num(ctx, object);
     if (number >= walk->reachedSize) {
         int size = number + 1 > 2 * walk->reachedSize ? number + 1 : 2 * walk->reachedSize;
         walk->reached = fz_realloc(ctx, walk->reached, (size_t)size);
@@ -108,15 +109,20 @@ static void add_node_hole(fz_context *ctx, page_tree *tree, tree_walk *walk, int
     count_places(walk, claimed > 1 ? claimed : 1);
 }
 
-/* Enters a node: its kids are walked next. A node that nests too deep or is reached again is a
-   hole, and so is one without a kids array unless it says it holds no page. */
+/* Enters a node: its kids are walked next. A node that nests too deep is a hole, and so is one
+   without a kids array unless it says it holds no page. A node reached again adds nothing, its
+   pages being there already, and takes the places it claims. */
 static void enter_node(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj *node)
 {
     pdf_obj *count = pdf_dict_get(ctx, node, PDF_NAME(Count));
     int claimed = pdf_to_int(ctx, count) > 0 ? pdf_to_int(ctx, count) : 0;
     int saysEmpty = pdf_is_int(ctx, count) && pdf_to_int(ctx, count) == 0;
-    if (walk->depth == PAGE_TREE_DEPTH_LIMIT || !reach_first_time(ctx, walk, node)) {
+    if (walk->depth == PAGE_TREE_DEPTH_LIMIT) {
         add_node_hole(ctx, tree, walk, claimed);
+        return;
+    }
+    if (!reach_first_time(ctx, walk, node)) {
+        count_places(walk, claimed);
         return;
     }
     if (!pdf_is_array(ctx, pdf_dict_get(ctx, node, PDF_NAME(Kids)))) {
@@ -163,7 +169,8 @@ static void walk_tree(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj
         switch (safe_kind_of(ctx, kid)) {
             case KID_NODE: enter_node(ctx, tree, walk, kid); break;
             case KID_PAGE:
-                add_slot(ctx, tree, walk, kid);
+                if (reach_first_time(ctx, walk, kid))
+                    add_slot(ctx, tree, walk, kid);
                 count_places(walk, 1);
                 break;
             default:
