@@ -1,5 +1,6 @@
 #include "PageTree.h"
 
+#include <limits.h>
 #include <string.h>
 
 /* Nodes below this depth are holes: MuPDF looks no further up the tree for the attributes that a
@@ -13,16 +14,19 @@ typedef enum { KID_HOLE, KID_PAGE, KID_NODE } kid_kind;
 typedef struct walk_frame {
     pdf_obj *node;
     int next;
-    /* The slots before the node's first kid, and the pages the node claims to hold. */
-    int firstSlot;
+    /* The pages the node claims to hold, and the places for pages that its kids take as the
+       file names them: a page named again and a hole merged into the one before it take theirs
+       too, since nothing is missing there. */
     int claimed;
+    int named;
 } walk_frame;
 
 typedef struct tree_walk {
     walk_frame frames[PAGE_TREE_DEPTH_LIMIT];
     int depth;
-    /* Nodes reached so far, by object number: a node reached again is a cycle or a shared subtree,
-       which could double the pages at each level. */
+    /* Nodes and pages reached so far, by object number: what the file names twice is there once.
+       A node reached again is a cycle or a shared subtree, which could double the pages at each
+       level; a page named a million times is still one page. */
     unsigned char *reached;
     int reachedSize;
     int slotCapacity;
@@ -66,14 +70,14 @@ static kid_kind safe_kind_of(fz_context *ctx, pdf_obj *kid)
     return kind;
 }
 
-/* Marks a node as reached; 0 when it was reached before. Direct nodes sit inside one parent and
-   cannot be reached twice. */
-static int reach_first_time(fz_context *ctx, tree_walk *walk, pdf_obj *node)
+/* Marks a node or page as reached; 0 when it was reached before. Direct objects sit inside one
+   parent and cannot be reached twice: a direct copy of a page is a page of its own. */
+static int reach_first_time(fz_context *ctx, tree_walk *walk, pdf_obj *object)
 {
     int number;
-    if (!pdf_is_indirect(ctx, node))
+    if (!pdf_is_indirect(ctx, object))
         return 1;
-    number = pdf_to_num(ctx, node);
+    number = pdf_to_num(ctx, object);
     if (number >= walk->reachedSize) {
         int size = number + 1 > 2 * walk->reachedSize ? number + 1 : 2 * walk->reachedSize;
         walk->reached = fz_realloc(ctx, walk->reached, (size_t)size);
@@ -86,31 +90,68 @@ static int reach_first_time(fz_context *ctx, tree_walk *walk, pdf_obj *node)
     return 1;
 }
 
-/* Enters a node: its kids are walked next. A node without a kids array is a hole. */
+/* Counts places for pages in the node being walked; the sum stops at the largest claim there
+   can be. */
+static void count_places(tree_walk *walk, int places)
+{
+    walk_frame *frame;
+    if (walk->depth == 0)
+        return;
+    frame = &walk->frames[walk->depth - 1];
+    frame->named = places > INT_MAX - frame->named ? INT_MAX : frame->named + places;
+}
+
+/* A node whose pages cannot be walked: a hole that takes the places the node claims in its
+   parent, so that the parent loses none for it. */
+static void add_node_hole(fz_context *ctx, page_tree *tree, tree_walk *walk, int claimed)
+{
+    add_slot(ctx, tree, walk, NULL);
+    count_places(walk, claimed > 1 ? claimed : 1);
+}
+
+/* Enters a node: its kids are walked next. A node that nests too deep is a hole, and so is one
+   without a kids array unless it says it holds no page. A node reached again adds nothing, its
+   pages being there already, and takes the places it claims. */
 static void enter_node(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj *node)
 {
-    if (walk->depth == PAGE_TREE_DEPTH_LIMIT || !reach_first_time(ctx, walk, node) ||
-        !pdf_is_array(ctx, pdf_dict_get(ctx, node, PDF_NAME(Kids)))) {
-        add_slot(ctx, tree, walk, NULL);
+    pdf_obj *count = pdf_dict_get(ctx, node, PDF_NAME(Count));
+    int claimed = pdf_to_int(ctx, count) > 0 ? pdf_to_int(ctx, count) : 0;
+    int saysEmpty = pdf_is_int(ctx, count) && pdf_to_int(ctx, count) == 0;
+    if (walk->depth == PAGE_TREE_DEPTH_LIMIT) {
+        add_node_hole(ctx, tree, walk, claimed);
+        return;
+    }
+    if (!reach_first_time(ctx, walk, node)) {
+        count_places(walk, claimed);
+        return;
+    }
+    if (!pdf_is_array(ctx, pdf_dict_get(ctx, node, PDF_NAME(Kids)))) {
+        if (!saysEmpty)
+            add_node_hole(ctx, tree, walk, claimed);
         return;
     }
     walk->frames[walk->depth].node = pdf_keep_obj(ctx, node);
     walk->frames[walk->depth].next = 0;
-    walk->frames[walk->depth].firstSlot = tree->count;
-    walk->frames[walk->depth].claimed = pdf_to_int(ctx, pdf_dict_get(ctx, node, PDF_NAME(Count)));
+    walk->frames[walk->depth].claimed = claimed;
+    walk->frames[walk->depth].named = 0;
     walk->depth++;
 }
 
-/* Leaves the node whose kids are all walked. A node inside the tree that holds fewer pages than it
-   claims has lost some in the middle of the document: a hole where its pages end. The root's
-   count is only a total, which the pages found replace. */
+/* Leaves the node whose kids are all walked. A node inside the tree whose kids name fewer places
+   than it claims has lost pages in the middle of the document: a hole where its pages end, which
+   stands for all of them in its parent. The root's count is only a total, which the pages found
+   replace. */
 static void leave_node(fz_context *ctx, page_tree *tree, tree_walk *walk)
 {
     walk_frame *frame = &walk->frames[--walk->depth];
-    int lost = walk->depth > 0 && frame->claimed > tree->count - frame->firstSlot;
+    int claimed = frame->claimed;
+    int named = frame->named;
     pdf_drop_obj(ctx, frame->node);
-    if (lost)
+    if (walk->depth == 0)
+        return;
+    if (claimed > named)
         add_slot(ctx, tree, walk, NULL);
+    count_places(walk, claimed > named ? claimed : named);
 }
 
 static void walk_tree(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj *root)
@@ -127,8 +168,15 @@ static void walk_tree(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj
         kid = pdf_array_get(ctx, kids, frame->next++);
         switch (safe_kind_of(ctx, kid)) {
             case KID_NODE: enter_node(ctx, tree, walk, kid); break;
-            case KID_PAGE: add_slot(ctx, tree, walk, kid); break;
-            default: add_slot(ctx, tree, walk, NULL); break;
+            case KID_PAGE:
+                if (reach_first_time(ctx, walk, kid))
+                    add_slot(ctx, tree, walk, kid);
+                count_places(walk, 1);
+                break;
+            default:
+                add_slot(ctx, tree, walk, NULL);
+                count_places(walk, 1);
+                break;
         }
     }
 }

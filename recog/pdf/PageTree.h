@@ -8,10 +8,10 @@ extern "C" {
 #endif
 
 typedef struct page_tree {
-    /* In document order: a page object as the tree names it (kept), or NULL for a hole, where
-       the tree names no page or node, names a node a second time (a cycle), nests too deep, or
-       where a node below the root holds fewer pages than it claims. Holes next to each other are
-       one entry. */
+    /* In document order: a page object as the tree names it first (kept), or NULL for a hole,
+       where the tree names no page or node, nests too deep, or where a node below the root names
+       fewer pages than it claims. A page or node named again adds nothing: there are never more
+       pages than page objects. Holes next to each other are one entry. */
     pdf_obj **slots;
     int count;
 } page_tree;

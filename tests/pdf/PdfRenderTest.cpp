@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <atomic>
 #include <chrono>
@@ -383,7 +384,7 @@ TEST_F(PdfRender, EveryPageThatThePageTreeHoldsIsDrawnAndEveryHoleFails) {
         {L"tree-count-too-small.pdf", {101, 102, 103}},       // a node claims 1 and holds 2, the root 2
         {L"tree-repaired.pdf", {101, 102, 103}},              // the same, found by MuPDF's repair
         {L"count-lies.pdf", {612}},                           // one page under a root that claims 2147483647
-        {L"tree-cycles.pdf", {101, 102, 0, 103, 0, 104}},     // back to the root; a node named twice
+        {L"tree-cycles.pdf", {101, 102, 103, 104}},           // back to the root; a node named twice
         {L"tree-broken-kids.pdf", {101, 0, 102, 0, 103, 0, 104}},  // numbers, a missing object, nodes
                                                                    // without kids, a font
         {L"tree-deep.pdf", {101, 102, 0, 104}},               // under 50 nodes; under 150
@@ -391,6 +392,87 @@ TEST_F(PdfRender, EveryPageThatThePageTreeHoldsIsDrawnAndEveryHoleFails) {
         {L"three-pages.pdf", {612, 612, 612}},
     };
     for (const auto& c : cases) EXPECT_EQ(PageWidths(c.pdf), c.widths) << WideToUtf8(c.pdf);
+}
+
+// A place in the tree that holds no page is one failed page where it is: a node whose count is
+// right reports none, whatever holes its kids hold or lose.
+TEST_F(PdfRender, AHoleInThePageTreeIsOneFailedPageWhereItIs) {
+    const struct {
+        const wchar_t* pdf;
+        std::vector<int> widths;  // pages 101, 102, ... points wide; 0 a failed page
+    } cases[] = {
+        {L"tree-hole-before-node.pdf", {0, 101, 102}},        // a hole, then a node beginning with one
+        {L"tree-empty-node-in-node.pdf", {0, 101, 102}},      // the same with a node without kids
+        {L"tree-lost-page-in-node.pdf", {101, 0, 102, 103}},  // a node lost a page inside a right one
+        {L"tree-node-claims-nothing.pdf", {101, 102}},        // nodes of no page, with and without kids
+    };
+    for (const auto& c : cases) EXPECT_EQ(PageWidths(c.pdf), c.widths) << WideToUtf8(c.pdf);
+}
+
+// What the tree names twice is there once: a page or node named again adds no page, and takes
+// no page from the node that names it.
+TEST_F(PdfRender, APageOrNodeNamedAgainAddsNoPage) {
+    const struct {
+        const wchar_t* pdf;
+        std::vector<int> widths;
+    } cases[] = {
+        {L"tree-page-named-again.pdf", {101, 0, 102}},       // 101 named five times, between holes
+        {L"tree-page-in-two-nodes.pdf", {101, 102, 103}},    // 102 in two nodes
+        {L"tree-page-named-again-in-node.pdf", {101, 102}},  // a node of three kids, all 101
+        {L"tree-node-named-again.pdf", {101, 102, 103}},     // a node named twice by a node claiming both
+        {L"tree-page-copied.pdf", {101, 101}},               // a page and a direct copy of it: two
+    };
+    for (const auto& c : cases) EXPECT_EQ(PageWidths(c.pdf), c.widths) << WideToUtf8(c.pdf);
+}
+
+// A PDF whose page tree names its one page `times` times under a root that claims one page.
+bool WritePageNamedManyTimes(const std::wstring& path, int times) {
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    offsets.push_back(pdf.size());
+    pdf += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    offsets.push_back(pdf.size());
+    pdf += "2 0 obj\n<< /Type /Pages /Count 1 /Kids [";
+    for (int i = 0; i < times; ++i) pdf += "3 0 R ";
+    pdf += "] >>\nendobj\n";
+    offsets.push_back(pdf.size());
+    pdf += "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>\nendobj\n";
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    char line[32];
+    for (size_t offset : offsets) {
+        snprintf(line, sizeof(line), "%010u 00000 n \n", static_cast<unsigned>(offset));
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file) return false;
+    const bool written = fwrite(pdf.data(), 1, pdf.size(), file) == pdf.size();
+    return fclose(file) == 0 && written;
+}
+
+size_t PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? counters.PagefileUsage : 0;
+}
+
+// A page that the tree names a million times (a file of 6 MB) is one page, drawn once; finding
+// that takes memory that the file bounds (MuPDF's own copy of the kids array takes about 60 MB).
+TEST_F(PdfRender, APageThatTheTreeNamesAMillionTimesIsOnePage) {
+    const std::wstring folder = pdftest::NewFolder(L"named-a-million-times");
+    const std::wstring pdf = folder + L"\\one-page.pdf";
+    ASSERT_TRUE(WritePageNamedManyTimes(pdf, 1000000));
+    const size_t before = PrivateBytes();
+    CPdfDocument document;
+    CLSID encoder;
+    int pageCount = 0;
+    ASSERT_TRUE(OpenPdfForPages(pdf, document, encoder, pageCount));
+    const size_t grown = PrivateBytes() - before;
+    ASSERT_EQ(pageCount, 1);
+    EXPECT_LT(grown, 128u << 20) << "bytes";
+    document.Close();
+    EXPECT_EQ(SavePagePictures(pdf, folder), 1);
 }
 
 // A page takes what it does not say itself (size, rotation, fonts) from the nodes above it.

@@ -240,6 +240,57 @@ def make_page_tree_pdfs(out):
              b"<< /Type /Page /Parent 3 0 R /MediaBox [0 0 105 100] /Rotate 0 /Contents 7 0 R >>",
              b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
              pdf_stream(b"", b"BT /F1 36 Tf 10 80 Td (Inherited) Tj ET")])
+    # Holes next to nodes whose counts are right, and pages and nodes named more than once:
+    # (name, objects from the root on).
+    shapes = [
+        # A hole, then a node that begins with a hole: one hole.
+        ("tree-hole-before-node.pdf",
+         [b"<< /Type /Pages /Kids [null 3 0 R 5 0 R] /Count 3 >>",
+          b"<< /Type /Pages /Parent 2 0 R /Kids [null 4 0 R] /Count 2 >>",
+          tree_page(3, 101), tree_page(2, 102)]),
+        # The same with a node without kids that claims two pages in the place of the second hole.
+        ("tree-empty-node-in-node.pdf",
+         [b"<< /Type /Pages /Kids [null 3 0 R 6 0 R] /Count 4 >>",
+          b"<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 3 >>",
+          b"<< /Type /Pages /Parent 3 0 R /Count 2 >>",
+          tree_page(3, 101), tree_page(2, 102)]),
+        # A node that lost a page, inside a node whose count is right: one hole.
+        ("tree-lost-page-in-node.pdf",
+         [b"<< /Type /Pages /Kids [3 0 R] /Count 5 >>",
+          b"<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 6 0 R 7 0 R] /Count 5 >>",
+          b"<< /Type /Pages /Parent 3 0 R /Kids [5 0 R] /Count 3 >>",
+          tree_page(4, 101), tree_page(3, 102), tree_page(3, 103)]),
+        # Nodes that say they hold no page, one without kids and one with none: nothing is lost.
+        ("tree-node-claims-nothing.pdf",
+         [b"<< /Type /Pages /Kids [3 0 R << /Type /Pages /Count 0 >> << /Type /Pages /Kids [] /Count 0 >> 4 0 R] "
+          b"/Count 2 >>", tree_page(2, 101), tree_page(2, 102)]),
+        # One page named five times among holes, then another page.
+        ("tree-page-named-again.pdf",
+         [b"<< /Type /Pages /Kids [3 0 R 3 0 R null 3 0 R null 4 0 R 3 0 R] /Count 7 >>",
+          tree_page(2, 101), tree_page(2, 102)]),
+        # A page that two nodes name, each claiming it.
+        ("tree-page-in-two-nodes.pdf",
+         [b"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 4 >>",
+          b"<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 >>",
+          b"<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 7 0 R] /Count 2 >>",
+          tree_page(3, 101), tree_page(3, 102), tree_page(4, 103)]),
+        # A node whose three kids are one page.
+        ("tree-page-named-again-in-node.pdf",
+         [b"<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 4 >>",
+          b"<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 4 0 R 4 0 R] /Count 3 >>",
+          tree_page(3, 101), tree_page(2, 102)]),
+        # A node named twice by a node that claims both.
+        ("tree-node-named-again.pdf",
+         [b"<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 5 >>",
+          b"<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 4 0 R] /Count 4 >>",
+          b"<< /Type /Pages /Parent 3 0 R /Kids [5 0 R 6 0 R] /Count 2 >>",
+          tree_page(4, 101), tree_page(4, 102), tree_page(2, 103)]),
+        # A page and a direct copy of it: two pages.
+        ("tree-page-copied.pdf",
+         [b"<< /Type /Pages /Kids [3 0 R %s] /Count 2 >>" % tree_page(2, 101), tree_page(2, 101)]),
+    ]
+    for name, objects in shapes:
+        raw_pdf(os.path.join(out, name), [catalog] + objects)
 
 
 # Text of each CJK collection, in a CID font that is not embedded (mutool writes Batang, Mincho,

@@ -123,11 +123,12 @@ TEST_F(RecogRun, PdfsAndPagesThatFailAreRecordedLikeFailedPictures) {
 // A page of the document that cannot be loaded (here a place in its page tree that holds no page)
 // fails on its own, like a page past its budget: the pages after it are recognised.
 TEST_F(RecogRun, APageThatCannotBeLoadedFailsAndThePagesAfterItAreRecognised) {
-    Prepare(2, {pdftest::Fixture(L"tree-cycles.pdf")});
+    Prepare(2, {pdftest::Fixture(L"tree-broken-kids.pdf")});
     const RunRecord run = runner.Run();
     ASSERT_TRUE(run.done);
-    EXPECT_EQ(run.progress, (std::vector<Progress>{{0, 1, 6}, {0, 2, 6}, {0, 3, 6}, {0, 4, 6}, {0, 5, 6}, {0, 6, 6}}));
-    EXPECT_EQ(job->codes, (std::vector<int>{0, 0, kPdfPageFailed, 0, kPdfPageFailed, 0}));
+    EXPECT_EQ(run.progress, (std::vector<Progress>{{0, 1, 7}, {0, 2, 7}, {0, 3, 7}, {0, 4, 7}, {0, 5, 7}, {0, 6, 7},
+                                                   {0, 7, 7}}));
+    EXPECT_EQ(job->codes, (std::vector<int>{0, kPdfPageFailed, 0, kPdfPageFailed, 0, kPdfPageFailed, 0}));
     EXPECT_EQ(OcrRequests("general_basic"), 4u);
 }
 
