@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 
@@ -28,6 +29,15 @@ void PressKey(WORD key, bool shift = false);
 std::wstring FocusName(DuiLib::CPaintManagerUI& manager);
 // Finds a control or fails the calling test.
 DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name);
+// A window as it shows on the screen, frame included: 0x00RRGGBB, row by row from the top.
+struct WindowPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<DWORD> rgb;
+    DWORD At(int x, int y) const { return rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
+};
+// Repaints the window and reads its pixels; empty when it is not there.
+WindowPixels CaptureWindow(HWND hwnd);
 // Captures the window into <artifacts>/<name>.png; true when written.
 bool SaveScreenshot(HWND hwnd, const std::wstring& name);
 using testfiles::WriteBytes;

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -383,6 +384,74 @@ TEST_F(MainWindowTest, IdCardSides) {
     window->SelectKind(4);
     EXPECT_EQ(Tab(L"idCardFTab")->GetCurSel(), 0);
     EXPECT_FALSE(Control(L"idCardRecHor")->IsVisible());
+}
+
+// A card name too long for its box is shortened inside the box's text rectangle (the button
+// less its text padding) and ends with the whole "...": with emoji as with plain letters.
+TEST_F(MainWindowTest, ALongCardNameIsShortenedInsideItsBox) {
+    std::wstring emoji;
+    for (int i = 0; i < 20; ++i) emoji += L"\U0001F600";
+    const struct {
+        const char* what;
+        std::wstring name;
+        const wchar_t* shot;
+    } cases[] = {
+        {"emoji", L"身份证" + emoji + L"正面\u00df.jpg", L"main_id_card_name_with_emoji"},
+        {"200 letters", std::wstring(200, L'a') + L".jpg", L"main_id_card_name_of_200_letters"},
+    };
+    window->SelectKind(4);
+    CControlUI* chosen = nullptr;
+    // The text's pixels: where the window differs from itself without the text.
+    auto inkOf = [&](const std::wstring& text, const uitest::WindowPixels& bare) {
+        chosen->SetText(text.c_str());
+        const uitest::WindowPixels shown = uitest::CaptureWindow(window->GetHWND());
+        std::vector<bool> ink(shown.rgb.size());
+        for (size_t i = 0; i < ink.size() && i < bare.rgb.size(); ++i) ink[i] = shown.rgb[i] != bare.rgb[i];
+        return ink;
+    };
+    for (const auto& c : cases) {
+        window->TakeIdCardImage(L"C:\\cards\\" + c.name, false);
+        chosen = Tab(L"idCardFTab")->GetItemAt(1);
+        ASSERT_EQ(std::wstring(chosen->GetText().GetData()), c.name);
+        uitest::Pump();
+        Shot(c.shot);
+        const RECT item = chosen->GetPos();
+        const RECT box = {item.left + 10, item.top, item.right - 10, item.bottom - 14};  // its text padding
+        chosen->SetText(L"");
+        const uitest::WindowPixels bare = uitest::CaptureWindow(window->GetHWND());
+        const int width = bare.width;
+        const std::vector<bool> text = inkOf(c.name, bare), dots = inkOf(L"...", bare);
+        // The first and last column and row of the ink (right and bottom included).
+        auto bounds = [&](const std::vector<bool>& ink) {
+            RECT r = {width, bare.height, -1, -1};
+            for (int y = 0; y < bare.height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if (!ink[static_cast<size_t>(y * width + x)]) continue;
+                    r = {std::min(r.left, LONG{x}), std::min(r.top, LONG{y}), std::max(r.right, LONG{x}),
+                         std::max(r.bottom, LONG{y})};
+                }
+            }
+            return r;
+        };
+        const RECT textInk = bounds(text), dotsInk = bounds(dots);
+        ASSERT_GE(textInk.right, 0) << c.what;
+        ASSERT_GE(dotsInk.right, 0) << c.what;
+        EXPECT_GE(textInk.left, box.left) << c.what << ": drawn from x " << textInk.left << " to " << textInk.right;
+        EXPECT_LT(textInk.right, box.right) << c.what << ": drawn from x " << textInk.left << " to " << textInk.right;
+        EXPECT_GE(textInk.top, box.top) << c.what;
+        EXPECT_LT(textInk.bottom, box.bottom) << c.what;
+        // The right end of the text is the "..." drawn alone, column by column.
+        bool wholeDots = true;
+        const int shift = textInk.right - dotsInk.right;
+        for (int y = dotsInk.top; y <= dotsInk.bottom; ++y) {
+            for (int x = dotsInk.left; x <= dotsInk.right; ++x) {
+                if (text[static_cast<size_t>(y * width + x + shift)] != dots[static_cast<size_t>(y * width + x)]) {
+                    wholeDots = false;
+                }
+            }
+        }
+        EXPECT_TRUE(wholeDots) << c.what << ": ends with the whole ellipsis";
+    }
 }
 
 TEST_F(MainWindowTest, DroppedFiles) {
