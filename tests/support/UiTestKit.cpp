@@ -53,7 +53,7 @@ void Click(DuiLib::CControlUI* control) {
     PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
 }
 
-void PressKey(WORD key, bool shift) {
+void PressKey(WORD key, WORD held) {
     std::vector<INPUT> inputs;
     auto add = [&inputs](WORD vk, bool up) {
         INPUT input = {};
@@ -63,10 +63,10 @@ void PressKey(WORD key, bool shift) {
         input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         inputs.push_back(input);
     };
-    if (shift) add(VK_SHIFT, false);
+    if (held) add(held, false);
     add(key, false);
     add(key, true);
-    if (shift) add(VK_SHIFT, true);
+    if (held) add(held, true);
     EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
     Pump(60);
 }

@@ -21,8 +21,9 @@ void Click(DuiLib::CControlUI* control);
 // and enabled native child window of it over that point.
 HWND WindowAt(DuiLib::CControlUI* control);
 // A key pressed and let go on the keyboard (real input: it goes to the window with the
-// focus), with Shift held when shift is true; then the messages run for a moment.
-void PressKey(WORD key, bool shift = false);
+// focus), with the key held down (VK_SHIFT, VK_MENU for Alt), if any; then the messages run
+// for a moment.
+void PressKey(WORD key, WORD held = 0);
 // The name of the control with the keyboard focus when the system focus agrees with the
 // paint manager (the control's native window, or the paint window for a drawn control);
 // "" for none, "?" when they disagree.

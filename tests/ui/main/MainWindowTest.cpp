@@ -935,6 +935,86 @@ TEST_F(MainWindowTest, CopyToTheClipboard) {
     }
 }
 
+// A tip with "不再提示" ticked: every close of the user (the close button, Escape, Alt+F4) is
+// an answer and stores the tick; a tip that goes because the program ends stores nothing.
+TEST_F(MainWindowTest, ATickedTipIsStoredByEveryCloseOfTheUserButNotByTheProgramsEnd) {
+    enum class Way { kCloseButton, kEscape, kAltF4, kProgramEnd };
+    const std::wstring kept = testenv::WorkDir() + L"\\kept.txt";
+    ASSERT_TRUE(uitest::WriteBytes(kept, "1"));
+    const struct {
+        const char* name;
+        bool (*setSwitch)(bool);
+        bool (*getSwitch)();
+        std::function<void()> ask;
+    } tips[] = {
+        {"copy tip", SetCopyToClipbrDTip, GetCopyToClipbrDTip,
+         [&] {
+             {
+                 auto job = CRecogCtrl::GetInstance();
+                 std::lock_guard<std::recursive_mutex> guard(job->mutex);
+                 job->texts = {L"kept"};
+             }
+             window->ShowResultPage();
+             uitest::Pump();
+             uitest::Click(Control(L"copyBtn"));
+         }},
+        {"delete confirmation", SetDeletehistoryItenTip, GetDeletehistoryItenTip,
+         [&] {
+             window->AddHistoryItem(kept, true);
+             window->ShowHistoryPage();
+             uitest::Pump();
+             uitest::Click(static_cast<CContainerUI*>(History()->GetItemAt(0))->FindSubControl(L"delFileBtn"));
+         }},
+    };
+    const struct {
+        const char* name;
+        Way way;
+        bool stored;
+    } ways[] = {{"close button", Way::kCloseButton, true},
+                {"Escape", Way::kEscape, true},
+                {"Alt+F4", Way::kAltF4, true},
+                {"program end", Way::kProgramEnd, false}};
+    for (const auto& tip : tips) {
+        for (const auto& way : ways) {
+            if (!window || !IsWindow(window->GetHWND())) Open();
+            const HWND main = window->GetHWND();
+            tip.setSwitch(true);
+            int shown = 0;
+            {
+                uitest::ModalScript script([&](WindowImplBase& dialog) {
+                    ++shown;
+                    CPaintManagerUI& manager = dialog.GetPaintManager();
+                    uitest::Click(manager.FindControl(L"seleOpt"));
+                    uitest::Pump(100);
+                    switch (way.way) {
+                        case Way::kCloseButton:
+                            uitest::Click(manager.FindControl(L"closebtn"));
+                            break;
+                        case Way::kEscape:
+                            uitest::PressKey(VK_ESCAPE);
+                            break;
+                        case Way::kAltF4:
+                            uitest::PressKey(VK_F4, VK_MENU);
+                            break;
+                        case Way::kProgramEnd:
+                            // As the installer's start ends the program.
+                            PostMessageW(main, WM_CLOSE, 0, 0);
+                            break;
+                    }
+                });
+                tip.ask();
+                EXPECT_TRUE(PumpUntil([&] { return shown == 1 && (!IsWindow(main) || IsWindowEnabled(main)); }, 5000))
+                    << tip.name << ", " << way.name;
+                uitest::Pump(200);
+            }
+            EXPECT_EQ(tip.getSwitch(), !way.stored) << tip.name << ", " << way.name;
+            EXPECT_EQ(IsWindow(main) != FALSE, way.way != Way::kProgramEnd) << tip.name << ", " << way.name;
+            EXPECT_TRUE(testfiles::FileExists(kept)) << tip.name << ", " << way.name << ": no answer deletes";
+            if (!IsWindow(main)) window.reset();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, OpeningMissingPathsSaysSo) {
     const std::wstring missing = testenv::WorkDir() + L"\\no-such.txt";
     struct Case {
@@ -959,17 +1039,25 @@ TEST_F(MainWindowTest, CloseQuestion) {
         UINT answer;
         bool visible, exists;
     } cases[] = {{3, true, true}, {1, false, true}, {2, false, false}};
-    for (const Case& c : cases) {
+    // Alt+F4 is the user's close: it asks as the close button does.
+    for (bool altF4 : {false, true}) for (const Case& c : cases) {
+        if (!IsWindow(window->GetHWND())) Open();
         std::wstring question;
         {
             uitest::ModalScript script([&](WindowImplBase& box) {
                 question = box.GetPaintManager().FindControl(L"contentlbl")->GetText().GetData();
                 box.Close(c.answer);
             });
-            uitest::Click(Control(L"closebtn"));
+            if (altF4) {
+                SetForegroundWindow(window->GetHWND());
+                uitest::Pump(100);
+                uitest::PressKey(VK_F4, VK_MENU);
+            } else {
+                uitest::Click(Control(L"closebtn"));
+            }
             uitest::Pump(200);
         }
-        EXPECT_EQ(question, L"是否后台运行KorvellOCR文字识别(Zarvo专版)?");
+        EXPECT_EQ(question, L"是否后台运行KorvellOCR文字识别(Zarvo专版)?") << altF4;
         EXPECT_EQ(IsWindow(window->GetHWND()) != FALSE, c.exists);
         if (c.exists) {
             EXPECT_EQ(IsWindowVisible(window->GetHWND()) != FALSE, c.visible);
