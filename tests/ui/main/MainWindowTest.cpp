@@ -18,6 +18,7 @@
 #include "HistoryFile.h"
 #include "HttpAction.h"
 #include "MainWnd.h"
+#include "MenuTipWnd.h"
 #include "MessageWnd.h"
 #include "OcrApiClient.h"
 #include "ProgramFolder.h"
@@ -1236,6 +1237,189 @@ TEST_F(MainWindowTest, TheAvatarArrivesWhateverTheTemporaryFolderIsCalled) {
     HttpAction::GetInstance().RequestUserInfo(window->GetHWND(), "U1", true);
     EXPECT_TRUE(PumpUntil([&] { return std::wstring(Control(L"loginBtn")->GetBkImage().GetData()) == avatar; }, 10000));
     EXPECT_NE(GetFileAttributesW(avatar.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The roads that store user information: a login by SMS code or by QR code through the login
+// dialog, and the request at the start of a user who is logged in already.
+enum class InfoRoad { kSmsLogin, kQrLogin, kStart };
+
+// The photos a user information may name, served by the web stand-in under "/files/".
+struct PhotoCase {
+    const char* what;
+    std::string file;  // "" for an empty address
+    bool arrives;
+};
+
+// The user information answer of the stand-in's user U1 with that name and photo.
+Json::Value UserInfoAnswer(const char* uid, const char* name, const std::string& photoFile) {
+    Json::Value answer;
+    answer["json"]["success"] = true;
+    Json::Value& result = answer["json"]["result"];
+    result["uid"] = uid;
+    result["username"] = name;
+    result["open_key"] = std::string("OK-") + uid;
+    result["phone"] = "13800000000";
+    result["photo"] = photoFile.empty() ? "" : "http://" + standin::WebHost() + "/files/" + photoFile;
+    return answer;
+}
+
+// The stand-in's files: a photo that comes kPhotoDelayMs after it was asked for, and one that
+// is no picture.
+constexpr int kPhotoDelayMs = 3000;
+void ServeTestPhotos() {
+    const std::string photo = ReadBytes(runtest::Picture(L"photo.png"));
+    Json::Value slow;
+    slow["base64"] = Base64Encode(reinterpret_cast<const unsigned char*>(photo.data()), photo.size());
+    slow["content_type"] = "image/png";
+    slow["delay"] = kPhotoDelayMs / 1000.0;
+    ASSERT_TRUE(standin::PutFile("slow.png", slow));
+    Json::Value page;
+    page["body"] = "<html><body>no picture</body></html>";
+    page["content_type"] = "text/html";
+    ASSERT_TRUE(standin::PutFile("page.png", page));
+}
+
+// Whether the request for that file has reached the stand-in.
+bool Asked(const std::string& file) { return standin::Requests("web", "/files/" + file) > 0; }
+
+class AccountRoadTest : public MainWindowTest {
+protected:
+    // Logs in through the dialog that the login button opens; returns once it has closed.
+    void LogInThroughTheDialog(bool byQrCode) {
+        if (byQrCode) {
+            Json::Value scanned;
+            scanned["json"] = standin::ParseJson(R"({"success": true, "result": {"status": "success", "user_id": "U1"}})");
+            ASSERT_TRUE(standin::Script("web", "WeChat.Polling", scanned));
+        }
+        int shown = 0;
+        uitest::ModalScript script([&](WindowImplBase& dialog) {
+            ++shown;
+            CPaintManagerUI& manager = dialog.GetPaintManager();
+            if (byQrCode) {
+                // The code is polled once a second while the QR way shows.
+                uitest::Click(manager.FindControl(L"QRCodeOpt"));
+                return;
+            }
+            manager.FindControl(L"phoneREdit")->SetText(L"13912345678");
+            manager.FindControl(L"verifyREdit")->SetText(L"2468");
+            uitest::Click(manager.FindControl(L"msgLoginBtn"));
+        });
+        uitest::Click(Control(L"loginBtn"));
+        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && IsWindowEnabled(window->GetHWND()); }, 15000));
+    }
+
+    // The top bar shows the name with the default picture.
+    void ExpectNameWithTheDefaultPicture(const wchar_t* name, const std::string& trace) {
+        EXPECT_EQ(Text(L"LognBtn1"), name) << trace;
+        EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetToolTip().GetData()), L"查看更多") << trace;
+        EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetBkImage().GetData()), L"Main\\unHead.png") << trace;
+        EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetBkImage().GetData()), L"file='Main\\login.png' dest='0,0,26,26'")
+            << trace;
+    }
+};
+
+// On every road that stores user information the name shows as soon as it is stored, with the
+// default picture; a photo shows when it comes, and an information without a usable one (an
+// empty address, a file that is not there, one that is no picture) keeps the default picture.
+TEST_F(AccountRoadTest, TheNameShowsAsSoonAsTheUserInformationIsStored) {
+    ServeTestPhotos();
+    const struct {
+        const char* what;
+        InfoRoad road;
+    } roads[] = {{"SMS login", InfoRoad::kSmsLogin}, {"QR login", InfoRoad::kQrLogin}, {"start", InfoRoad::kStart}};
+    const PhotoCase photos[] = {{"no address", "", false},
+                                {"a file that is not there", "absent.png", false},
+                                {"no picture", "page.png", false},
+                                {"a photo that comes later", "slow.png", true}};
+    auto user = User::GetInstance();
+    const std::wstring avatar = user->GetFolder() + L"\\nickphoto.png";
+    for (const auto& road : roads) {
+        for (const PhotoCase& photo : photos) {
+            const std::string trace = std::string(road.what) + ", " + photo.what;
+            ASSERT_TRUE(standin::Script("web", "WeChat.GetUserInfo", UserInfoAnswer("U1", "张三", photo.file)));
+            if (road.road == InfoRoad::kStart) {
+                // Logged in with the name of an earlier start.
+                Json::Value stored;
+                stored["uid"] = "U1";
+                stored["username"] = "旧名字";
+                stored["open_key"] = "OK-U1";
+                stored["phone"] = "13800000000";
+                user->SetUserInfo(stored);
+                window.reset();
+                Open();
+            } else {
+                user->Logout();
+                window->UpdateLoginUi(false);
+                LogInThroughTheDialog(road.road == InfoRoad::kQrLogin);
+            }
+            ASSERT_TRUE(PumpUntil([&] { return Text(L"LognBtn1") == L"张三"; }, 10000)) << trace;
+            ExpectNameWithTheDefaultPicture(L"张三", trace);
+            if (photo.arrives) {
+                EXPECT_TRUE(PumpUntil([&] {
+                    return std::wstring(Control(L"loginBtn")->GetBkImage().GetData()) == avatar;
+                }, kPhotoDelayMs + 10000)) << trace;
+                EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetBkImage().GetData()),
+                          L"file='" + avatar + L"' dest='0,0,26,26'") << trace;
+            } else {
+                if (!photo.file.empty()) {
+                    EXPECT_TRUE(PumpUntil([&] { return Asked(photo.file); }, 10000)) << trace;
+                }
+                uitest::Pump(500);
+                ExpectNameWithTheDefaultPicture(L"张三", trace);
+                if (photo.file.empty()) {
+                    const std::wstring shot = road.road == InfoRoad::kSmsLogin ? L"main_sms_login_without_photo"
+                                              : road.road == InfoRoad::kQrLogin ? L"main_qr_login_without_photo"
+                                                                                : L"main_start_without_photo";
+                    Shot(shot.c_str());
+                }
+            }
+            EXPECT_FALSE(user->IsNotLogged()) << trace;
+            ASSERT_TRUE(standin::Reset());
+            ServeTestPhotos();
+        }
+    }
+}
+
+// A logout puts "登录/注册" back for good: the photo of the user who left, coming later, shows
+// neither for nobody nor for the next user.
+TEST_F(AccountRoadTest, APhotoThatComesAfterTheLogoutIsNotShown) {
+    ServeTestPhotos();
+    auto user = User::GetInstance();
+    user->Logout();
+    window->UpdateLoginUi(false);
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetUserInfo", UserInfoAnswer("U1", "张三", "slow.png")));
+    LogInThroughTheDialog(false);
+    ASSERT_TRUE(PumpUntil([&] { return Text(L"LognBtn1") == L"张三"; }, 10000));
+    ASSERT_TRUE(PumpUntil([] { return Asked("slow.png"); }, 10000));
+    const ULONGLONG photoAsked = GetTickCount64();
+    RECT main, button;
+    ChooseFromMenu(L"LognBtn1", kUserMenuLogout, main, button);
+    ASSERT_TRUE(user->IsNotLogged());
+    EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
+    // The next user, whose information names no photo, logs in before the first one's arrives.
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetUserInfo", UserInfoAnswer("U2", "李四", "")));
+    LogInThroughTheDialog(false);
+    ASSERT_TRUE(PumpUntil([&] { return Text(L"LognBtn1") == L"李四"; }, 10000));
+    ASSERT_LT(GetTickCount64() - photoAsked, static_cast<ULONGLONG>(kPhotoDelayMs)) << "too late to tell";
+    uitest::Pump(kPhotoDelayMs + 1000);
+    ExpectNameWithTheDefaultPicture(L"李四", "the next user");
+    EXPECT_TRUE(user->GetNickPath().empty());
+    Shot(L"main_next_user_without_the_earlier_photo");
+
+    // Logged out while the photo is on its way: "登录/注册" stays.
+    ASSERT_TRUE(standin::Reset());
+    ServeTestPhotos();
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetUserInfo", UserInfoAnswer("U1", "张三", "slow.png")));
+    ChooseFromMenu(L"LognBtn1", kUserMenuLogout, main, button);
+    LogInThroughTheDialog(false);
+    ASSERT_TRUE(PumpUntil([&] { return Text(L"LognBtn1") == L"张三"; }, 10000));
+    ChooseFromMenu(L"LognBtn1", kUserMenuLogout, main, button);
+    ASSERT_TRUE(PumpUntil([] { return Asked("slow.png"); }, 10000));
+    uitest::Pump(kPhotoDelayMs + 1000);
+    EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
+    EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetBkImage().GetData()), L"Main\\unHead.png");
+    EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetToolTip().GetData()), L"点击登录");
+    Shot(L"main_logged_out_before_the_photo_came");
 }
 
 TEST_F(MainWindowTest, AccountButtonsOpenTheLoginOrTheUserMenu) {
