@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "TestEnv.h"
@@ -102,49 +103,28 @@ static bool PngEncoder(CLSID& clsid) {
     return false;
 }
 
-WindowPixels CaptureWindow(HWND hwnd) {
-    WindowPixels pixels;
-    if (!IsWindow(hwnd)) return pixels;
+std::unique_ptr<Canvas> CaptureWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) return nullptr;
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(100);
     RECT rc;
     GetWindowRect(hwnd, &rc);
-    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
-    if (width <= 0 || height <= 0) return pixels;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    auto canvas = std::make_unique<Canvas>(rc.right - rc.left, rc.bottom - rc.top);
     HDC window = GetWindowDC(hwnd);
-    HDC memory = CreateCompatibleDC(window);
-    DWORD* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
-        GdiFlush();
-        pixels.width = width;
-        pixels.height = height;
-        pixels.rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        for (size_t i = 0; i < pixels.rgb.size(); ++i) pixels.rgb[i] = bits[i] & 0xFFFFFF;
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
+    BitBlt(canvas->dc(), 0, 0, canvas->Width(), canvas->Height(), window, 0, 0, SRCCOPY);
     ReleaseDC(hwnd, window);
-    return pixels;
+    GdiFlush();
+    return canvas;
 }
 
 bool SaveScreenshot(HWND hwnd, const std::wstring& name) {
     std::wstring folder = testenv::ArtifactsDir();
     if (folder.empty()) return false;
-    WindowPixels pixels = CaptureWindow(hwnd);
+    const std::unique_ptr<Canvas> canvas = CaptureWindow(hwnd);
     CLSID png;
-    if (pixels.rgb.empty() || !PngEncoder(png)) return false;
-    Gdiplus::Bitmap image(pixels.width, pixels.height, pixels.width * 4, PixelFormat32bppRGB,
-                          reinterpret_cast<BYTE*>(pixels.rgb.data()));
+    if (!canvas || !canvas->Bits() || !PngEncoder(png)) return false;
+    Gdiplus::Bitmap image(canvas->Width(), canvas->Height(), canvas->Width() * 4, PixelFormat32bppRGB,
+                          reinterpret_cast<BYTE*>(const_cast<DWORD*>(canvas->Bits())));
     return image.Save((folder + L"\\" + name + L".png").c_str(), &png, nullptr) == Gdiplus::Ok;
 }
 

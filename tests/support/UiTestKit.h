@@ -4,9 +4,10 @@
 #include <UIlib.h>
 
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "TestCanvas.h"
 #include "TestFiles.h"
 
 namespace uitest {
@@ -30,15 +31,9 @@ void PressKey(WORD key, WORD held = 0);
 std::wstring FocusName(DuiLib::CPaintManagerUI& manager);
 // Finds a control or fails the calling test.
 DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name);
-// A window as it shows on the screen, frame included: 0x00RRGGBB, row by row from the top.
-struct WindowPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<DWORD> rgb;
-    DWORD At(int x, int y) const { return rgb[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
-};
-// Repaints the window and reads its pixels; empty when it is not there.
-WindowPixels CaptureWindow(HWND hwnd);
+// Repaints the window and copies it, frame included, as it shows on the screen; null when it
+// is not there.
+std::unique_ptr<Canvas> CaptureWindow(HWND hwnd);
 // Captures the window into <artifacts>/<name>.png; true when written.
 bool SaveScreenshot(HWND hwnd, const std::wstring& name);
 using testfiles::WriteBytes;

@@ -135,6 +135,15 @@ protected:
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
         return job->subMode;
     }
+    // The result page of a run that recognised these texts.
+    void ShowResultOf(const std::vector<std::wstring>& texts) {
+        {
+            auto job = CRecogCtrl::GetInstance();
+            std::lock_guard<std::recursive_mutex> guard(job->mutex);
+            job->texts = texts;
+        }
+        window->ShowResultPage();
+    }
     std::wstring OutputPath() {
         auto job = CRecogCtrl::GetInstance();
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
@@ -283,12 +292,7 @@ TEST_F(MainWindowTest, KindButtonsAndTheCardOverlay) {
 // whose text box is a native window: the panel's choices must still be seen and take the clicks.
 TEST_F(MainWindowTest, TheCardPanelLiesAboveTheResultPage) {
     auto showResult = [&] {
-        {
-            auto job = CRecogCtrl::GetInstance();
-            std::lock_guard<std::recursive_mutex> guard(job->mutex);
-            job->texts = {L"卡号：6222 0000 1111 2222\n"};
-        }
-        window->ShowResultPage();
+        ShowResultOf({L"卡号：6222 0000 1111 2222\n"});
         uitest::Pump();
     };
     uitest::Click(Control(L"ticketOpt"));
@@ -403,11 +407,15 @@ TEST_F(MainWindowTest, ALongCardNameIsShortenedInsideItsBox) {
     window->SelectKind(4);
     CControlUI* chosen = nullptr;
     // The text's pixels: where the window differs from itself without the text.
-    auto inkOf = [&](const std::wstring& text, const uitest::WindowPixels& bare) {
+    auto inkOf = [&](const std::wstring& text, const uitest::Canvas& bare) {
         chosen->SetText(text.c_str());
-        const uitest::WindowPixels shown = uitest::CaptureWindow(window->GetHWND());
-        std::vector<bool> ink(shown.rgb.size());
-        for (size_t i = 0; i < ink.size() && i < bare.rgb.size(); ++i) ink[i] = shown.rgb[i] != bare.rgb[i];
+        const std::unique_ptr<uitest::Canvas> shown = uitest::CaptureWindow(window->GetHWND());
+        std::vector<bool> ink(static_cast<size_t>(bare.Width() * bare.Height()));
+        for (int y = 0; y < bare.Height(); ++y) {
+            for (int x = 0; x < bare.Width(); ++x) {
+                ink[static_cast<size_t>(y * bare.Width() + x)] = shown->Pixel(x, y) != bare.Pixel(x, y);
+            }
+        }
         return ink;
     };
     for (const auto& c : cases) {
@@ -419,13 +427,14 @@ TEST_F(MainWindowTest, ALongCardNameIsShortenedInsideItsBox) {
         const RECT item = chosen->GetPos();
         const RECT box = {item.left + 10, item.top, item.right - 10, item.bottom - 14};  // its text padding
         chosen->SetText(L"");
-        const uitest::WindowPixels bare = uitest::CaptureWindow(window->GetHWND());
-        const int width = bare.width;
-        const std::vector<bool> text = inkOf(c.name, bare), dots = inkOf(L"...", bare);
+        const std::unique_ptr<uitest::Canvas> bare = uitest::CaptureWindow(window->GetHWND());
+        ASSERT_TRUE(bare);
+        const int width = bare->Width(), height = bare->Height();
+        const std::vector<bool> text = inkOf(c.name, *bare), dots = inkOf(L"...", *bare);
         // The first and last column and row of the ink (right and bottom included).
         auto bounds = [&](const std::vector<bool>& ink) {
-            RECT r = {width, bare.height, -1, -1};
-            for (int y = 0; y < bare.height; ++y) {
+            RECT r = {width, height, -1, -1};
+            for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
                     if (!ink[static_cast<size_t>(y * width + x)]) continue;
                     r = {std::min(r.left, LONG{x}), std::min(r.top, LONG{y}), std::max(r.right, LONG{x}),
@@ -902,12 +911,7 @@ TEST_F(MainWindowTest, CopyToTheClipboard) {
          WideToAnsi(L"面积m")},
     };
     for (const auto& c : cases) {
-        {
-            auto job = CRecogCtrl::GetInstance();
-            std::lock_guard<std::recursive_mutex> guard(job->mutex);
-            job->texts = c.texts;
-        }
-        window->ShowResultPage();
+        ShowResultOf(c.texts);
         SetCopyToClipbrDTip(true);
         std::wstring tipText;
         {
@@ -950,12 +954,7 @@ TEST_F(MainWindowTest, ATickedTipIsStoredByEveryCloseOfTheUserButNotByTheProgram
     } tips[] = {
         {"copy tip", SetCopyToClipbrDTip, GetCopyToClipbrDTip,
          [&] {
-             {
-                 auto job = CRecogCtrl::GetInstance();
-                 std::lock_guard<std::recursive_mutex> guard(job->mutex);
-                 job->texts = {L"kept"};
-             }
-             window->ShowResultPage();
+             ShowResultOf({L"kept"});
              uitest::Pump();
              uitest::Click(Control(L"copyBtn"));
          }},
@@ -1607,12 +1606,7 @@ TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
          GetDeletehistoryItenTip},
         {"copy tip",
          [&] {
-             {
-                 auto job = CRecogCtrl::GetInstance();
-                 std::lock_guard<std::recursive_mutex> guard(job->mutex);
-                 job->texts = {L"kept"};
-             }
-             window->ShowResultPage();
+             ShowResultOf({L"kept"});
              SetCopyToClipbrDTip(true);
              uitest::Click(Control(L"copyBtn"));
          },
