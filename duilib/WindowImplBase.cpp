@@ -68,8 +68,9 @@ bool WindowImplBase::ResponseDefaultKeyEvent(WPARAM key) {
 bool WindowImplBase::OnUserClose() {
     CControlUI* closeButton = m_PaintManager.FindControl(L"closebtn");
     if (!closeButton) return false;
-    // A close button that cannot be pressed now cannot be bypassed either.
-    Press(closeButton);
+    // A close button that cannot be pressed now (the window waits for a dialog of its own, say,
+    // as the taskbar's Close may find it) cannot be bypassed either.
+    if (IsWindowEnabled(m_hwnd)) Press(closeButton);
     return true;
 }
 

@@ -155,4 +155,22 @@ TEST_F(ModalTest, TheUsersCloseIsTheCloseButton_AClosedByTheProgramIsNoChoice) {
     }
 }
 
+// The taskbar's Close reaches a window that waits for its dialog: its close button cannot be
+// pressed then, and nothing happens; the dialog goes on.
+TEST_F(ModalTest, TheUsersCloseOfAnOwnerThatWaitsForItsDialogDoesNothing) {
+    bool ownerClosed = true;
+    uitest::ModalScript script([&](WindowImplBase& window) {
+        SendMessageW(owner.GetHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        uitest::Pump(100);
+        ownerClosed = !IsWindow(owner.GetHWND());
+        if (IsWindow(window.GetHWND())) window.Close(3);
+    });
+    Dialog dialog;
+    dialog.Open(owner.GetHWND());
+    EXPECT_EQ(dialog.ShowModal(), 3u);
+    EXPECT_FALSE(ownerClosed);
+    EXPECT_TRUE(IsWindow(owner.GetHWND()));
+    EXPECT_TRUE(owner.notes.empty()) << "its close button was not pressed";
+}
+
 }  // namespace
