@@ -3,7 +3,6 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
-#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -370,9 +369,9 @@ void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR
     const int width = rc.right - rc.left;
     const ShapedText wholeShaped(hdc, whole);
     const bool wrap = !single && (style & DT_WORDBREAK);
-    // Only wrapping and shortening need the width of each character.
-    const std::vector<int> advances = wrap || (style & DT_END_ELLIPSIS) ? wholeShaped.Advances() : std::vector<int>();
-    const std::vector<textlayout::LineRange> lines = textlayout::BreakLines(whole, advances, width, wrap);
+    // Only wrapping needs the width of each character here.
+    const std::vector<textlayout::LineRange> lines =
+        textlayout::BreakLines(whole, wrap ? wholeShaped.Advances() : std::vector<int>(), width, wrap);
     TEXTMETRICW metrics = {};
     GetTextMetricsW(hdc, &metrics);
     const int lineHeight = metrics.tmHeight;
@@ -390,9 +389,7 @@ void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR
         std::optional<ShapedText> lineShaped;
         const ShapedText* shaped = line == whole ? &wholeShaped : &lineShaped.emplace(hdc, line);
         if ((style & DT_END_ELLIPSIS) && shaped->Size().cx > width) {
-            const std::vector<int> lineAdvances(advances.begin() + static_cast<std::ptrdiff_t>(range.begin),
-                                                advances.begin() + static_cast<std::ptrdiff_t>(range.end));
-            ShortenWithEllipsis(hdc, line, lineAdvances, width, lineShaped);
+            ShortenWithEllipsis(hdc, line, shaped->Advances(), width, lineShaped);
             shaped = &*lineShaped;
         }
         int left = rc.left;
