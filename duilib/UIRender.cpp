@@ -238,12 +238,22 @@ private:
     std::map<std::pair<HFONT, std::wstring>, SIZE> m_sizes;
 };
 
-// The line with its end replaced by "..." where it is wider than width.
-std::wstring WithEndEllipsis(HDC hdc, const std::wstring& line, int width) {
+// Shortens a line that is wider than width, as drawn, to its first characters and "...".
+// The cut comes from the widths of its characters; the shortened text is then measured as it
+// will be drawn (shaping may set its last character and the dots differently), and gives up
+// one more character while it is still too wide. shaped ends up holding the shortened line.
+void ShortenWithEllipsis(HDC hdc, std::wstring& line, const std::vector<int>& advances, int width,
+                         std::optional<ShapedText>& shaped) {
     const std::wstring dots = L"...";
-    const size_t keep =
-        textlayout::EllipsisKeep(line, ShapedText(hdc, line).Advances(), width, ShapedText(hdc, dots).Size().cx);
-    return keep == line.size() ? line : line.substr(0, keep) + dots;
+    const std::wstring whole = line;
+    size_t keep = textlayout::EllipsisKeep(whole, advances, width, ShapedText(hdc, dots).Size().cx);
+    if (keep == whole.size() && keep > 0) keep = CharStopAtOrBefore(whole, keep - 1);
+    while (true) {
+        line = whole.substr(0, keep) + dots;
+        shaped.emplace(hdc, line);
+        if (keep == 0 || shaped->Size().cx <= width) return;
+        keep = CharStopAtOrBefore(whole, keep - 1);
+    }
 }
 
 }  // namespace
@@ -358,8 +368,10 @@ void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR
     const bool single = (style & DT_SINGLELINE) != 0;
     const int width = rc.right - rc.left;
     const ShapedText wholeShaped(hdc, whole);
+    const bool wrap = !single && (style & DT_WORDBREAK);
+    // Only wrapping needs the width of each character here.
     const std::vector<textlayout::LineRange> lines =
-        textlayout::BreakLines(whole, wholeShaped.Advances(), width, !single && (style & DT_WORDBREAK));
+        textlayout::BreakLines(whole, wrap ? wholeShaped.Advances() : std::vector<int>(), width, wrap);
     TEXTMETRICW metrics = {};
     GetTextMetricsW(hdc, &metrics);
     const int lineHeight = metrics.tmHeight;
@@ -367,21 +379,27 @@ void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR
     // As with DrawTextW, the vertical alignment is that of a single line.
     if (single && (style & DT_VCENTER)) top += (rc.bottom - rc.top - lineHeight) / 2;
     else if (single && (style & DT_BOTTOM)) top = rc.bottom - lineHeight;
+    const int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
     for (const textlayout::LineRange& range : lines) {
         // An edit control shows no partly visible last line.
         if ((style & DT_EDITCONTROL) && top > rc.top && top + lineHeight > rc.bottom) break;
         std::wstring line = whole.substr(range.begin, range.end - range.begin);
-        if (style & DT_END_ELLIPSIS) line = WithEndEllipsis(hdc, line, width);
         // A text that stays one whole line is drawn as it was shaped above, not shaped again.
         std::optional<ShapedText> lineShaped;
-        const ShapedText& shaped = line == whole ? wholeShaped : lineShaped.emplace(hdc, line);
+        const ShapedText* shaped = line == whole ? &wholeShaped : &lineShaped.emplace(hdc, line);
+        if ((style & DT_END_ELLIPSIS) && shaped->Size().cx > width) {
+            ShortenWithEllipsis(hdc, line, shaped->Advances(), width, lineShaped);
+            shaped = &*lineShaped;
+        }
         int left = rc.left;
-        if (style & DT_CENTER) left += (width - shaped.Size().cx) / 2;
-        else if (style & DT_RIGHT) left = rc.right - shaped.Size().cx;
-        shaped.Draw(left, top, &rc);
+        if (style & DT_CENTER) left += (width - shaped->Size().cx) / 2;
+        else if (style & DT_RIGHT) left = rc.right - shaped->Size().cx;
+        shaped->Draw(left, top);
         top += lineHeight;
         if (top >= rc.bottom) break;
     }
+    RestoreDC(hdc, saved);
     SelectObject(hdc, old);
 }
 
@@ -405,7 +423,7 @@ int CRenderEngine::DrawHtmlText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCT
         for (const Piece& piece : line.pieces) {
             HGDIOBJ old = SelectObject(hdc, manager->GetFont(font, piece.bold, piece.underline));
             SetTextColor(hdc, ToColorRef(piece.color));
-            ShapedText(hdc, piece.text).Draw(left + piece.x, top + line.top + line.height - piece.height, nullptr);
+            ShapedText(hdc, piece.text).Draw(left + piece.x, top + line.top + line.height - piece.height);
             SelectObject(hdc, old);
         }
     }

@@ -1,5 +1,7 @@
 #include "UITextShape.h"
 
+#include <cstdlib>
+
 namespace DuiLib {
 
 ShapedText::ShapedText(HDC hdc, const wchar_t* text, int length) : m_length(length) {
@@ -23,12 +25,22 @@ SIZE ShapedText::Size() const {
 
 std::vector<int> ShapedText::Advances() const {
     std::vector<int> advances(static_cast<size_t>(m_length > 0 ? m_length : 0), 0);
-    if (m_analysis && !advances.empty()) ScriptStringGetLogicalWidths(m_analysis, advances.data());
+    if (!m_analysis) return advances;
+    // The distance between the caret's two edges of each code unit. The logical widths share
+    // a cluster's width among its code units rounding down, so that each emoji (two units)
+    // lost a pixel and a line of them was drawn wider than it was laid out.
+    for (int i = 0; i < m_length; ++i) {
+        int leading = 0, trailing = 0;
+        if (SUCCEEDED(ScriptStringCPtoX(m_analysis, i, FALSE, &leading)) &&
+            SUCCEEDED(ScriptStringCPtoX(m_analysis, i, TRUE, &trailing))) {
+            advances[static_cast<size_t>(i)] = std::abs(trailing - leading);
+        }
+    }
     return advances;
 }
 
-void ShapedText::Draw(int x, int y, const RECT* clip) const {
-    if (m_analysis) ScriptStringOut(m_analysis, x, y, clip ? ETO_CLIPPED : 0, clip, 0, 0, FALSE);
+void ShapedText::Draw(int x, int y) const {
+    if (m_analysis) ScriptStringOut(m_analysis, x, y, 0, nullptr, 0, 0, FALSE);
 }
 
 }  // namespace DuiLib

@@ -21,9 +21,11 @@ public:
     ShapedText& operator=(const ShapedText&) = delete;
 
     SIZE Size() const;
-    // The width of each code unit, as the text's lines are laid out from.
+    // The width of each code unit, as the text's lines are laid out from; together they make
+    // the drawn width.
     std::vector<int> Advances() const;
-    void Draw(int x, int y, const RECT* clip) const;
+    // Draws at (x, y); the caller clips (Uniscribe's own clipping is not kept to everywhere).
+    void Draw(int x, int y) const;
 
 private:
     SCRIPT_STRING_ANALYSIS m_analysis = nullptr;

@@ -4,9 +4,9 @@
 
 namespace DuiLib {
 
-// The code of a window closed without a choice: by its owner's end, by the program, by WM_CLOSE
-// (Alt+F4) or by the base's close button. No button of a window may use it, so that a caller can
-// tell "no answer" from every answer.
+// The code of a window closed without a choice: by its owner's end, by the program (WM_CLOSE)
+// or by the base's close button (which Alt+F4 presses too). No button of a window may use it,
+// so that a caller can tell "no answer" from every answer.
 const UINT kDefaultCloseCode = static_cast<UINT>(-1);
 
 class DUILIB_API CWindowWnd {

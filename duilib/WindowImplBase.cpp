@@ -65,6 +65,15 @@ bool WindowImplBase::ResponseDefaultKeyEvent(WPARAM key) {
     }
 }
 
+bool WindowImplBase::OnUserClose() {
+    CControlUI* closeButton = m_PaintManager.FindControl(L"closebtn");
+    if (!closeButton) return false;
+    // A close button that cannot be pressed now (the window waits for a dialog of its own, say,
+    // as the taskbar's Close may find it) cannot be bypassed either.
+    if (IsWindowEnabled(m_hwnd)) Press(closeButton);
+    return true;
+}
+
 LRESULT WindowImplBase::OnCreate() {
     // The frame is drawn by the layout; child windows must not be painted over.
     LONG_PTR style = GetWindowLongPtrW(m_hwnd, GWL_STYLE);
@@ -169,6 +178,9 @@ LRESULT WindowImplBase::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_KEYDOWN:
             if (ResponseDefaultKeyEvent(wParam)) return 0;
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE && OnUserClose()) return 0;
             break;
         case WM_CLOSE:
             RecordClose(kDefaultCloseCode);

@@ -3,7 +3,8 @@
 // names, draws its own frame (caption rows, sizing border, minimum size from the layout),
 // closes, minimises, maximises and restores for the buttons "closebtn", "minbtn",
 // "maxbtn" and "restorebtn", and answers the keys of a dialog: Tab and Shift+Tab move the
-// focus, Enter and Escape press the buttons the layout names for them.
+// focus, Enter and Escape press the buttons the layout names for them, Alt+F4 presses
+// "closebtn". A WM_CLOSE that the program sends closes without any button.
 #include "UIDefine.h"
 #include "UIManager.h"
 #include "UIWindow.h"
@@ -55,6 +56,10 @@ protected:
     CPaintManagerUI m_PaintManager;
 
 private:
+    // The user's own close (Alt+F4, the system menu's or the taskbar's Close: SC_CLOSE) is a
+    // press of the window's close button "closebtn", so that it gives what that button gives;
+    // false when the window has none (then the system closes it, as WM_CLOSE does).
+    bool OnUserClose();
     LRESULT OnCreate();
     LRESULT OnNcHitTest(LPARAM lParam);
     void OnGetMinMaxInfo(MINMAXINFO* info);

@@ -65,7 +65,7 @@ TEST_F(Keyboard, TabAndShiftTabGoRoundTheTabStopsInLayoutOrder) {
         EXPECT_EQ(Focus(), order[i % order.size()]) << "Tab number " << i;
     }
     for (size_t i = 1; i <= order.size(); ++i) {
-        uitest::PressKey(VK_TAB, true);
+        uitest::PressKey(VK_TAB, VK_SHIFT);
         EXPECT_EQ(Focus(), order[(order.size() - i) % order.size()]) << "Shift+Tab number " << i;
     }
     EXPECT_EQ(window.Find(L"notes")->GetText(), L"") << "Tab types nothing into the text";

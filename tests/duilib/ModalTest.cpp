@@ -14,10 +14,17 @@ const char* kDialog = R"(<Window size="200,120" caption="0,0,0,30"><VerticalLayo
   <Button name="ok" text="确定" height="30"/>
 </VerticalLayout></Window>)";
 
+const char* kBareDialog = R"(<Window size="200,120"><VerticalLayout bkcolor="#FFFFFFFF">
+  <Button name="ok" text="确定" height="30"/>
+</VerticalLayout></Window>)";
+
 class Dialog : public TestWindow {
 public:
-    Dialog() : TestWindow(L"dialog.xml") {}
+    explicit Dialog(const wchar_t* layout = L"dialog.xml") : TestWindow(layout) {}
     UINT okCode = 7;
+    // What the close button gives when closeButtonCode is set (the base's code otherwise).
+    static constexpr UINT kCloseButtonCode = 5;
+    bool closeButtonCode = false;
 
 protected:
     void Notify(TNotifyUI& msg) override {
@@ -26,6 +33,9 @@ protected:
             Close(0);  // a later close must not replace the first code
             return;
         }
+        if (closeButtonCode && msg.sType == L"click" && msg.pSender->GetName() == L"closebtn") {
+            return Close(kCloseButtonCode);
+        }
         TestWindow::Notify(msg);
     }
 };
@@ -33,7 +43,7 @@ protected:
 class ModalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseSkinFolder({{L"dialog.xml", kDialog}});
+        UseSkinFolder({{L"dialog.xml", kDialog}, {L"bare.xml", kBareDialog}});
         owner.Open(nullptr, WS_POPUP | WS_VISIBLE);
     }
     TestWindow owner{L"dialog.xml"};
@@ -105,11 +115,62 @@ TEST_F(ModalTest, ADialogThatGoesWithItsOwnerGivesTheDefaultCode) {
     EXPECT_FALSE(IsWindow(owner.GetHWND()));
 }
 
-TEST_F(ModalTest, AltF4ClosesWithTheDefaultCode) {
-    uitest::ModalScript script([](WindowImplBase& window) { PostMessageW(window.GetHWND(), WM_CLOSE, 0, 0); });
+// The user's own close (Alt+F4, the system menu's Close) is a press of the close button: it
+// gives the code that button gives. A WM_CLOSE of the program gives the default code, and so
+// does every close of a window without a close button.
+TEST_F(ModalTest, TheUsersCloseIsTheCloseButton_AClosedByTheProgramIsNoChoice) {
+    enum class Way { kAltF4, kSystemMenu, kProgram };
+    const struct {
+        const char* name;
+        Way way;
+        bool closeButton;
+        UINT code;
+    } cases[] = {
+        {"Alt+F4", Way::kAltF4, true, Dialog::kCloseButtonCode},
+        {"system menu", Way::kSystemMenu, true, Dialog::kCloseButtonCode},
+        {"WM_CLOSE of the program", Way::kProgram, true, kDefaultCloseCode},
+        {"Alt+F4 without a close button", Way::kAltF4, false, kDefaultCloseCode},
+        {"system menu without a close button", Way::kSystemMenu, false, kDefaultCloseCode},
+    };
+    for (const auto& c : cases) {
+        uitest::ModalScript script([&](WindowImplBase& window) {
+            switch (c.way) {
+                case Way::kAltF4:
+                    SetForegroundWindow(window.GetHWND());
+                    uitest::PressKey(VK_F4, VK_MENU);
+                    break;
+                case Way::kSystemMenu:
+                    PostMessageW(window.GetHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                    break;
+                case Way::kProgram:
+                    PostMessageW(window.GetHWND(), WM_CLOSE, 0, 0);
+                    break;
+            }
+        });
+        Dialog dialog(c.closeButton ? L"dialog.xml" : L"bare.xml");
+        dialog.closeButtonCode = true;
+        dialog.Open(owner.GetHWND());
+        EXPECT_EQ(dialog.ShowModal(), c.code) << c.name;
+        EXPECT_EQ(script.Runs(), 1) << c.name;
+    }
+}
+
+// The taskbar's Close reaches a window that waits for its dialog: its close button cannot be
+// pressed then, and nothing happens; the dialog goes on.
+TEST_F(ModalTest, TheUsersCloseOfAnOwnerThatWaitsForItsDialogDoesNothing) {
+    bool ownerClosed = true;
+    uitest::ModalScript script([&](WindowImplBase& window) {
+        SendMessageW(owner.GetHWND(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        uitest::Pump(100);
+        ownerClosed = !IsWindow(owner.GetHWND());
+        if (IsWindow(window.GetHWND())) window.Close(3);
+    });
     Dialog dialog;
     dialog.Open(owner.GetHWND());
-    EXPECT_EQ(dialog.ShowModal(), kDefaultCloseCode);
+    EXPECT_EQ(dialog.ShowModal(), 3u);
+    EXPECT_FALSE(ownerClosed);
+    EXPECT_TRUE(IsWindow(owner.GetHWND()));
+    EXPECT_TRUE(owner.notes.empty()) << "its close button was not pressed";
 }
 
 }  // namespace

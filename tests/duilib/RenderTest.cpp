@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "TestCanvas.h"
 #include "TestEnv.h"
 #include "TestWindow.h"
 #include "UiTestKit.h"
@@ -12,64 +13,7 @@ using namespace DuiLib;
 
 namespace {
 
-// A white 32-bit canvas to paint on and read back.
-class Canvas {
-public:
-    Canvas(int width, int height) : m_width(width), m_height(height) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        m_dc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        m_old = SelectObject(m_dc, m_bitmap);
-        CRenderEngine::DrawColor(m_dc, RECT{0, 0, width, height}, 0xFFFFFFFF);
-    }
-    ~Canvas() {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    HDC dc() const { return m_dc; }
-    void Clear() { CRenderEngine::DrawColor(m_dc, RECT{0, 0, m_width, m_height}, 0xFFFFFFFF); }
-    bool SameAs(const Canvas& other) const {
-        return std::equal(m_bits, m_bits + m_width * m_height, other.m_bits);
-    }
-    // Runs of columns that hold ink, left to right: one per drawn character or box.
-    int InkRuns() const {
-        int runs = 0;
-        bool before = false;
-        for (int x = 0; x < m_width; ++x) {
-            bool ink = false;
-            for (int y = 0; y < m_height && !ink; ++y) ink = Pixel(x, y) != 0xFFFFFF;
-            if (ink && !before) ++runs;
-            before = ink;
-        }
-        return runs;
-    }
-    DWORD Pixel(int x, int y) const { return m_bits[y * m_width + x] & 0xFFFFFF; }
-    // Pixels that are clearly of that colour (red, green or blue dominant).
-    int Count(DWORD rgb) const {
-        int count = 0;
-        for (int i = 0; i < m_width * m_height; ++i) {
-            DWORD p = m_bits[i] & 0xFFFFFF;
-            int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (rgb == 0xFF0000 && r > 180 && g < 90 && b < 90) ++count;
-            if (rgb == 0x0000FF && b > 180 && r < 90 && g < 90) ++count;
-            if (rgb == 0x000000 && r < 90 && g < 90 && b < 90) ++count;
-        }
-        return count;
-    }
-
-private:
-    int m_width, m_height;
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    DWORD* m_bits = nullptr;
-};
+using uitest::Canvas;
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -151,6 +95,61 @@ TEST_F(RenderTest, AnEllipsisNeverCutsAnEmojiInHalf) {
         CRenderEngine::DrawText(expected.dc(), &manager, rc, text.c_str(), 0xFF000000, 0, DT_SINGLELINE);
         if (drawn.SameAs(expected)) matched = true;
         EXPECT_TRUE(matched) << "width " << width;
+    }
+}
+
+// A text cut with an ellipsis stays inside its rectangle and ends with the whole "...",
+// whatever it holds: emoji drawn from a fallback face (and wider there than their share of
+// the logical widths), pairs, combining marks, joined emoji, wide ideographs, ß.
+TEST_F(RenderTest, AShortenedTextStaysInsideItsRectangleAndEndsWithTheWholeEllipsis) {
+    manager.AddFont(1, TFontInfo{L"微软雅黑", 13, false, false, false}, false);
+    std::wstring emoji;
+    for (int i = 0; i < 20; ++i) emoji += L"\U0001F600";
+    auto repeat = [](const std::wstring& part, int times) {
+        std::wstring text;
+        for (int i = 0; i < times; ++i) text += part;
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::wstring text;
+    } names[] = {
+        {"an ID card with emoji", L"身份证" + emoji + L"正面\u00df.jpg"},
+        {"200 ASCII letters", repeat(L"abcdefghij", 20) + L".jpg"},
+        {"combining marks", repeat(L"Cafe\u0301 n\u0303o\u0308 ", 20)},
+        {"wide ideographs", repeat(L"很长的身份证文件名", 10)},
+        {"sharp s", repeat(L"Stra\u00dfe-Gr\u00f6\u00dfe-", 10)},
+        {"pairs outside the emoji", repeat(L"\U00020000\U0002000B", 20)},
+        {"joined emoji", repeat(L"\U0001F468\u200D\U0001F469\u200D\U0001F467", 10) + L"x"},
+        {"emoji with skin tones", repeat(L"\U0001F44D\U0001F3FD", 20)},
+    };
+    const struct {
+        const char* how;
+        UINT align;
+    } aligns[] = {{"left", DT_LEFT}, {"centred", DT_CENTER}, {"right", DT_RIGHT}};
+    const int kMargin = 30, kCanvasWidth = 400;
+    // The dots alone, at the same height.
+    Canvas dots(kCanvasWidth, 40);
+    CRenderEngine::DrawText(dots.dc(), &manager, RECT{kMargin, 4, kCanvasWidth, 36}, L"...", 0xFF000000, 1,
+                            DT_SINGLELINE | DT_VCENTER);
+    const std::pair<int, int> dotColumns = dots.InkColumns();
+    ASSERT_GE(dotColumns.first, 0);
+    const int dotsWidth = dotColumns.second - dotColumns.first + 1;
+    Canvas drawn(kCanvasWidth, 40);
+    for (const auto& name : names) {
+        for (int width : {40, 100, 215, 300}) {
+            for (const auto& align : aligns) {
+                drawn.Clear();
+                const RECT rc = {kMargin, 4, kMargin + width, 36};
+                CRenderEngine::DrawText(drawn.dc(), &manager, rc, name.text.c_str(), 0xFF000000, 1,
+                                        DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align.align);
+                const std::pair<int, int> ink = drawn.InkColumns();
+                EXPECT_GE(ink.first, rc.left) << name.what << ", " << width << ", " << align.how;
+                EXPECT_LT(ink.second, rc.right) << name.what << ", " << width << ", " << align.how;
+                EXPECT_TRUE(drawn.SameColumns(ink.second - dotsWidth + 1, dots, dotColumns.first, dotsWidth))
+                    << name.what << ", " << width << ", " << align.how << ": ends with the whole ellipsis";
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "TestEnv.h"
@@ -53,7 +54,7 @@ void Click(DuiLib::CControlUI* control) {
     PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
 }
 
-void PressKey(WORD key, bool shift) {
+void PressKey(WORD key, WORD held) {
     std::vector<INPUT> inputs;
     auto add = [&inputs](WORD vk, bool up) {
         INPUT input = {};
@@ -63,10 +64,10 @@ void PressKey(WORD key, bool shift) {
         input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         inputs.push_back(input);
     };
-    if (shift) add(VK_SHIFT, false);
+    if (held) add(held, false);
     add(key, false);
     add(key, true);
-    if (shift) add(VK_SHIFT, true);
+    if (held) add(held, true);
     EXPECT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
     Pump(60);
 }
@@ -102,30 +103,29 @@ static bool PngEncoder(CLSID& clsid) {
     return false;
 }
 
-bool SaveScreenshot(HWND hwnd, const std::wstring& name) {
-    std::wstring folder = testenv::ArtifactsDir();
-    if (folder.empty() || !IsWindow(hwnd)) return false;
+std::unique_ptr<Canvas> CaptureWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) return nullptr;
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(100);
     RECT rc;
     GetWindowRect(hwnd, &rc);
-    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    auto canvas = std::make_unique<Canvas>(rc.right - rc.left, rc.bottom - rc.top);
     HDC window = GetWindowDC(hwnd);
-    HDC memory = CreateCompatibleDC(window);
-    HBITMAP bitmap = CreateCompatibleBitmap(window, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    bool saved = false;
-    CLSID png;
-    if (PngEncoder(png)) {
-        Gdiplus::Bitmap image(bitmap, nullptr);
-        saved = image.Save((folder + L"\\" + name + L".png").c_str(), &png, nullptr) == Gdiplus::Ok;
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    BitBlt(canvas->dc(), 0, 0, canvas->Width(), canvas->Height(), window, 0, 0, SRCCOPY);
     ReleaseDC(hwnd, window);
-    return saved;
+    GdiFlush();
+    return canvas;
+}
+
+bool SaveScreenshot(HWND hwnd, const std::wstring& name) {
+    std::wstring folder = testenv::ArtifactsDir();
+    if (folder.empty()) return false;
+    const std::unique_ptr<Canvas> canvas = CaptureWindow(hwnd);
+    CLSID png;
+    if (!canvas || !canvas->Bits() || !PngEncoder(png)) return false;
+    Gdiplus::Bitmap image(canvas->Width(), canvas->Height(), canvas->Width() * 4, PixelFormat32bppRGB,
+                          reinterpret_cast<BYTE*>(const_cast<DWORD*>(canvas->Bits())));
+    return image.Save((folder + L"\\" + name + L".png").c_str(), &png, nullptr) == Gdiplus::Ok;
 }
 
 bool PumpUntil(const std::function<bool()>& done, int ms) {

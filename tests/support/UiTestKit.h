@@ -4,8 +4,10 @@
 #include <UIlib.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "TestCanvas.h"
 #include "TestFiles.h"
 
 namespace uitest {
@@ -20,14 +22,18 @@ void Click(DuiLib::CControlUI* control);
 // and enabled native child window of it over that point.
 HWND WindowAt(DuiLib::CControlUI* control);
 // A key pressed and let go on the keyboard (real input: it goes to the window with the
-// focus), with Shift held when shift is true; then the messages run for a moment.
-void PressKey(WORD key, bool shift = false);
+// focus), with the key held down (VK_SHIFT, VK_MENU for Alt), if any; then the messages run
+// for a moment.
+void PressKey(WORD key, WORD held = 0);
 // The name of the control with the keyboard focus when the system focus agrees with the
 // paint manager (the control's native window, or the paint window for a drawn control);
 // "" for none, "?" when they disagree.
 std::wstring FocusName(DuiLib::CPaintManagerUI& manager);
 // Finds a control or fails the calling test.
 DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name);
+// Repaints the window and copies it, frame included, as it shows on the screen; null when it
+// is not there.
+std::unique_ptr<Canvas> CaptureWindow(HWND hwnd);
 // Captures the window into <artifacts>/<name>.png; true when written.
 bool SaveScreenshot(HWND hwnd, const std::wstring& name);
 using testfiles::WriteBytes;

@@ -6,9 +6,9 @@
 enum MessageBoxResult : int {
     kMessageBoxLeft = 1,   // "leftbtn" ("确定" unless the caller names it)
     kMessageBoxRight = 2,  // "rightbtn" ("取消" unless the caller names it)
-    kMessageBoxClose = 3,  // the close button, in every mode
-    // No answer: the box went with the window that asked, was closed by the program or by
-    // Alt+F4, or could not be shown. Callers read it as "no".
+    kMessageBoxClose = 3,  // the close button (Escape, Alt+F4), in every mode
+    // No answer: the box went with the window that asked, was closed by the program, or could
+    // not be shown. Callers read it as "no".
     kMessageBoxNoChoice = static_cast<int>(DuiLib::kDefaultCloseCode),
 };
 

@@ -2,10 +2,10 @@
 // The tip dialog: a text, an optional "不再提示" option, and "关闭" alone or "取消" and "继续".
 #include "XMLWnd.h"
 
-// What ShowModal returns; a tip closed without a choice (with the window that asked, by the
-// program, by Alt+F4) returns the library's kDefaultCloseCode, which callers read as "no".
+// What ShowModal returns; a tip closed without a choice (with the window that asked, or by the
+// program) returns the library's kDefaultCloseCode, which callers read as "no".
 enum TipResult : int {
-    kTipClosed = 0,   // the title bar's close button
+    kTipClosed = 0,   // the title bar's close button, Escape, Alt+F4
     kTipButton1 = 1,  // "取消" (two-button form only)
     kTipButton2 = 2,  // "关闭" or "继续"
 };

@@ -131,6 +131,8 @@ private:
 
     NOTIFYICONDATAW trayIcon{};
     bool trayIconAdded = false;
+    // The file name of the photo download asked for with the last user information.
+    std::wstring awaitedPhoto;
     // Milliseconds since the program started at the last login-status request.
     std::uint64_t lastStatusCheck = 0;
 };

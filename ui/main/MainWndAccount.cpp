@@ -1,5 +1,7 @@
 // The main window's account look and the web-service answers it receives: user information,
 // the avatar download, the update check and the login-status check.
+#include <shlwapi.h>
+
 #include <memory>
 
 #include "HttpAction.h"
@@ -54,9 +56,12 @@ void CMainWnd::OnUserInfoReply(Http::Response* response, LPARAM flag) {
         const Json::Value& result = answer.Result();
         auto user = User::GetInstance();
         user->SetUserInfo(result);
+        // The name shows at once, with the default picture until the photo arrives; many users
+        // have no photo, or one that cannot be fetched.
+        UpdateLoginUi(!user->IsNotLogged());
         const std::string photo = JsonText(JsonMember(result, "photo"));
-        HttpAction::GetInstance().DownloadToTemp(m_hwnd, 1, photo, WideToAnsi(NewTempFileName(L".png")),
-                                                 static_cast<UINT>(-1));
+        awaitedPhoto = NewTempFileName(L".png");
+        HttpAction::GetInstance().DownloadToTemp(m_hwnd, 1, photo, WideToAnsi(awaitedPhoto), static_cast<UINT>(-1));
         if (flag == 1) HttpAction::GetInstance().SendStatistics(1);
         return;
     }
@@ -66,10 +71,16 @@ void CMainWnd::OnUserInfoReply(Http::Response* response, LPARAM flag) {
 void CMainWnd::OnDownloadDone(std::wstring* path, LPARAM lParam) {
     std::unique_ptr<std::wstring> downloaded(path);
     if (lParam != 1 || !downloaded || downloaded->empty()) return;
+    // Only the photo of the user information stored last, and only while that user is logged
+    // in: a photo that comes after a logout, or an earlier user's, is not shown.
+    if (awaitedPhoto.empty() || awaitedPhoto != PathFindFileNameW(downloaded->c_str())) return;
+    awaitedPhoto.clear();
     auto user = User::GetInstance();
+    if (user->IsNotLogged()) return;
     const std::wstring target = user->GetFolder() + L"\\nickphoto.png";
     DeleteFileW(target.c_str());
-    MakeRoundAvatar(*downloaded, target);
+    // A download that is no picture leaves the default picture.
+    if (!MakeRoundAvatar(*downloaded, target)) return;
     user->SetNickPath(target);
     m_PaintManager.RemoveImage(target.c_str(), false);
     UpdateLoginUi(true);

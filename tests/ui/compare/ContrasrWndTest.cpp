@@ -196,7 +196,7 @@ TEST_F(CompareWindowTest, EditsAreKeptWhenMovingPagesAndUndoRestoresTheTextTheWi
 
 TEST_F(CompareWindowTest, EveryWayOfClosingKeepsTheEditOfThePageShown) {
     for (const bool closeButton : {true, false}) {
-        SCOPED_TRACE(closeButton ? "close button" : "WM_CLOSE, as Alt+F4 and the system menu send it");
+        SCOPED_TRACE(closeButton ? "close button (Alt+F4 and the system menu press it)" : "WM_CLOSE of the program");
         PreparePicturesAndPdf();
         Run([&](CContrasrWnd& window) {
             Press(window, L"nextBtn");

@@ -125,7 +125,7 @@ TEST_F(DialogKeys, TabAndShiftTabGoRoundInLayoutOrder_TheFocusIsShown) {
                 }
             }
             for (size_t i = 0; i < dialog.tabStops.size(); ++i) {
-                uitest::PressKey(VK_TAB, true);
+                uitest::PressKey(VK_TAB, VK_SHIFT);
                 backward.push_back(uitest::FocusName(manager));
             }
             window.Close(kLeftOpen);

@@ -460,7 +460,7 @@ TEST_F(LoginWindow, FromTheKeyboardAlone) {
         }
     }
     for (size_t i = 1; i <= count; ++i) {
-        uitest::PressKey(VK_TAB, true);
+        uitest::PressKey(VK_TAB, VK_SHIFT);
         EXPECT_EQ(uitest::FocusName(manager), order[(start + count - i) % count]) << "Shift+Tab number " << i;
     }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "HistoryFile.h"
 #include "HttpAction.h"
 #include "MainWnd.h"
+#include "MenuTipWnd.h"
 #include "MessageWnd.h"
 #include "OcrApiClient.h"
 #include "ProgramFolder.h"
@@ -133,6 +135,15 @@ protected:
         auto job = CRecogCtrl::GetInstance();
         std::lock_guard<std::recursive_mutex> guard(job->mutex);
         return job->subMode;
+    }
+    // The result page of a run that recognised these texts.
+    void ShowResultOf(const std::vector<std::wstring>& texts) {
+        {
+            auto job = CRecogCtrl::GetInstance();
+            std::lock_guard<std::recursive_mutex> guard(job->mutex);
+            job->texts = texts;
+        }
+        window->ShowResultPage();
     }
     std::wstring OutputPath() {
         auto job = CRecogCtrl::GetInstance();
@@ -303,12 +314,7 @@ TEST_F(MainWindowTest, KindButtonsAndTheCardOverlay) {
 // whose text box is a native window: the panel's choices must still be seen and take the clicks.
 TEST_F(MainWindowTest, TheCardPanelLiesAboveTheResultPage) {
     auto showResult = [&] {
-        {
-            auto job = CRecogCtrl::GetInstance();
-            std::lock_guard<std::recursive_mutex> guard(job->mutex);
-            job->texts = {L"卡号：6222 0000 1111 2222\n"};
-        }
-        window->ShowResultPage();
+        ShowResultOf({L"卡号：6222 0000 1111 2222\n"});
         uitest::Pump();
     };
     uitest::Click(Control(L"ticketOpt"));
@@ -405,6 +411,79 @@ TEST_F(MainWindowTest, IdCardSides) {
     window->SelectKind(4);
     EXPECT_EQ(Tab(L"idCardFTab")->GetCurSel(), 0);
     EXPECT_FALSE(Control(L"idCardRecHor")->IsVisible());
+}
+
+// A card name too long for its box is shortened inside the box's text rectangle (the button
+// less its text padding) and ends with the whole "...": with emoji as with plain letters.
+TEST_F(MainWindowTest, ALongCardNameIsShortenedInsideItsBox) {
+    std::wstring emoji;
+    for (int i = 0; i < 20; ++i) emoji += L"\U0001F600";
+    const struct {
+        const char* what;
+        std::wstring name;
+        const wchar_t* shot;
+    } cases[] = {
+        {"emoji", L"身份证" + emoji + L"正面\u00df.jpg", L"main_id_card_name_with_emoji"},
+        {"200 letters", std::wstring(200, L'a') + L".jpg", L"main_id_card_name_of_200_letters"},
+    };
+    window->SelectKind(4);
+    CControlUI* chosen = nullptr;
+    // The text's pixels: where the window differs from itself without the text.
+    auto inkOf = [&](const std::wstring& text, const uitest::Canvas& bare) {
+        chosen->SetText(text.c_str());
+        const std::unique_ptr<uitest::Canvas> shown = uitest::CaptureWindow(window->GetHWND());
+        std::vector<bool> ink(static_cast<size_t>(bare.Width() * bare.Height()));
+        for (int y = 0; y < bare.Height(); ++y) {
+            for (int x = 0; x < bare.Width(); ++x) {
+                ink[static_cast<size_t>(y * bare.Width() + x)] = shown->Pixel(x, y) != bare.Pixel(x, y);
+            }
+        }
+        return ink;
+    };
+    for (const auto& c : cases) {
+        window->TakeIdCardImage(L"C:\\cards\\" + c.name, false);
+        chosen = Tab(L"idCardFTab")->GetItemAt(1);
+        ASSERT_EQ(std::wstring(chosen->GetText().GetData()), c.name);
+        uitest::Pump();
+        Shot(c.shot);
+        const RECT item = chosen->GetPos();
+        const RECT box = {item.left + 10, item.top, item.right - 10, item.bottom - 14};  // its text padding
+        chosen->SetText(L"");
+        const std::unique_ptr<uitest::Canvas> bare = uitest::CaptureWindow(window->GetHWND());
+        ASSERT_TRUE(bare);
+        const int width = bare->Width(), height = bare->Height();
+        const std::vector<bool> text = inkOf(c.name, *bare), dots = inkOf(L"...", *bare);
+        // The first and last column and row of the ink (right and bottom included).
+        auto bounds = [&](const std::vector<bool>& ink) {
+            RECT r = {width, height, -1, -1};
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if (!ink[static_cast<size_t>(y * width + x)]) continue;
+                    r = {std::min(r.left, LONG{x}), std::min(r.top, LONG{y}), std::max(r.right, LONG{x}),
+                         std::max(r.bottom, LONG{y})};
+                }
+            }
+            return r;
+        };
+        const RECT textInk = bounds(text), dotsInk = bounds(dots);
+        ASSERT_GE(textInk.right, 0) << c.what;
+        ASSERT_GE(dotsInk.right, 0) << c.what;
+        EXPECT_GE(textInk.left, box.left) << c.what << ": drawn from x " << textInk.left << " to " << textInk.right;
+        EXPECT_LT(textInk.right, box.right) << c.what << ": drawn from x " << textInk.left << " to " << textInk.right;
+        EXPECT_GE(textInk.top, box.top) << c.what;
+        EXPECT_LT(textInk.bottom, box.bottom) << c.what;
+        // The right end of the text is the "..." drawn alone, column by column.
+        bool wholeDots = true;
+        const int shift = textInk.right - dotsInk.right;
+        for (int y = dotsInk.top; y <= dotsInk.bottom; ++y) {
+            for (int x = dotsInk.left; x <= dotsInk.right; ++x) {
+                if (text[static_cast<size_t>(y * width + x + shift)] != dots[static_cast<size_t>(y * width + x)]) {
+                    wholeDots = false;
+                }
+            }
+        }
+        EXPECT_TRUE(wholeDots) << c.what << ": ends with the whole ellipsis";
+    }
 }
 
 TEST_F(MainWindowTest, DroppedFiles) {
@@ -881,12 +960,7 @@ TEST_F(MainWindowTest, CopyToTheClipboard) {
         {{std::wstring(L"前\0后\n", 4), std::wstring(L"\0第三行", 4)}, L"前后\r\n第三行", WideToAnsi(L"前后\r\n第三行")},
     };
     for (const auto& c : cases) {
-        {
-            auto job = CRecogCtrl::GetInstance();
-            std::lock_guard<std::recursive_mutex> guard(job->mutex);
-            job->texts = c.texts;
-        }
-        window->ShowResultPage();
+        ShowResultOf(c.texts);
         SetCopyToClipbrDTip(true);
         std::wstring tipText;
         {
@@ -915,6 +989,81 @@ TEST_F(MainWindowTest, CopyToTheClipboard) {
     }
 }
 
+// A tip with "不再提示" ticked: every close of the user (the close button, Escape, Alt+F4) is
+// an answer and stores the tick; a tip that goes because the program ends stores nothing.
+TEST_F(MainWindowTest, ATickedTipIsStoredByEveryCloseOfTheUserButNotByTheProgramsEnd) {
+    enum class Way { kCloseButton, kEscape, kAltF4, kProgramEnd };
+    const std::wstring kept = testenv::WorkDir() + L"\\kept.txt";
+    ASSERT_TRUE(uitest::WriteBytes(kept, "1"));
+    const struct {
+        const char* name;
+        bool (*setSwitch)(bool);
+        bool (*getSwitch)();
+        std::function<void()> ask;
+    } tips[] = {
+        {"copy tip", SetCopyToClipbrDTip, GetCopyToClipbrDTip,
+         [&] {
+             ShowResultOf({L"kept"});
+             uitest::Pump();
+             uitest::Click(Control(L"copyBtn"));
+         }},
+        {"delete confirmation", SetDeletehistoryItenTip, GetDeletehistoryItenTip,
+         [&] {
+             window->AddHistoryItem(kept, true);
+             window->ShowHistoryPage();
+             uitest::Pump();
+             uitest::Click(static_cast<CContainerUI*>(History()->GetItemAt(0))->FindSubControl(L"delFileBtn"));
+         }},
+    };
+    const struct {
+        const char* name;
+        Way way;
+        bool stored;
+    } ways[] = {{"close button", Way::kCloseButton, true},
+                {"Escape", Way::kEscape, true},
+                {"Alt+F4", Way::kAltF4, true},
+                {"program end", Way::kProgramEnd, false}};
+    for (const auto& tip : tips) {
+        for (const auto& way : ways) {
+            if (!window || !IsWindow(window->GetHWND())) Open();
+            const HWND main = window->GetHWND();
+            tip.setSwitch(true);
+            int shown = 0;
+            {
+                uitest::ModalScript script([&](WindowImplBase& dialog) {
+                    ++shown;
+                    CPaintManagerUI& manager = dialog.GetPaintManager();
+                    uitest::Click(manager.FindControl(L"seleOpt"));
+                    uitest::Pump(100);
+                    switch (way.way) {
+                        case Way::kCloseButton:
+                            uitest::Click(manager.FindControl(L"closebtn"));
+                            break;
+                        case Way::kEscape:
+                            uitest::PressKey(VK_ESCAPE);
+                            break;
+                        case Way::kAltF4:
+                            uitest::PressKey(VK_F4, VK_MENU);
+                            break;
+                        case Way::kProgramEnd:
+                            // As the installer's start ends the program.
+                            PostMessageW(main, WM_CLOSE, 0, 0);
+                            break;
+                    }
+                });
+                tip.ask();
+                EXPECT_TRUE(PumpUntil([&] { return shown == 1 && (!IsWindow(main) || IsWindowEnabled(main)); }, 5000))
+                    << tip.name << ", " << way.name;
+                uitest::Pump(200);
+            }
+            EXPECT_EQ(tip.getSwitch(), !way.stored) << tip.name << ", " << way.name;
+            EXPECT_EQ(IsWindow(main) != FALSE, way.way != Way::kProgramEnd) << tip.name << ", " << way.name;
+            EXPECT_TRUE(testfiles::FileExists(kept)) << tip.name << ", " << way.name << ": no answer deletes";
+            if (!IsWindow(main)) window.reset();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, OpeningMissingPathsSaysSo) {
     const std::wstring missing = testenv::WorkDir() + L"\\no-such.txt";
     struct Case {
@@ -939,17 +1088,25 @@ TEST_F(MainWindowTest, CloseQuestion) {
         UINT answer;
         bool visible, exists;
     } cases[] = {{3, true, true}, {1, false, true}, {2, false, false}};
-    for (const Case& c : cases) {
+    // Alt+F4 is the user's close: it asks as the close button does.
+    for (bool altF4 : {false, true}) for (const Case& c : cases) {
+        if (!IsWindow(window->GetHWND())) Open();
         std::wstring question;
         {
             uitest::ModalScript script([&](WindowImplBase& box) {
                 question = box.GetPaintManager().FindControl(L"contentlbl")->GetText().GetData();
                 box.Close(c.answer);
             });
-            uitest::Click(Control(L"closebtn"));
+            if (altF4) {
+                SetForegroundWindow(window->GetHWND());
+                uitest::Pump(100);
+                uitest::PressKey(VK_F4, VK_MENU);
+            } else {
+                uitest::Click(Control(L"closebtn"));
+            }
             uitest::Pump(200);
         }
-        EXPECT_EQ(question, L"是否后台运行KorvellOCR文字识别(Zarvo专版)?");
+        EXPECT_EQ(question, L"是否后台运行KorvellOCR文字识别(Zarvo专版)?") << altF4;
         EXPECT_EQ(IsWindow(window->GetHWND()) != FALSE, c.exists);
         if (c.exists) {
             EXPECT_EQ(IsWindowVisible(window->GetHWND()) != FALSE, c.visible);
@@ -1128,6 +1285,189 @@ TEST_F(MainWindowTest, TheAvatarArrivesWhateverTheTemporaryFolderIsCalled) {
     HttpAction::GetInstance().RequestUserInfo(window->GetHWND(), "U1", true);
     EXPECT_TRUE(PumpUntil([&] { return std::wstring(Control(L"loginBtn")->GetBkImage().GetData()) == avatar; }, 10000));
     EXPECT_NE(GetFileAttributesW(avatar.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The roads that store user information: a login by SMS code or by QR code through the login
+// dialog, and the request at the start of a user who is logged in already.
+enum class InfoRoad { kSmsLogin, kQrLogin, kStart };
+
+// The photos a user information may name, served by the web stand-in under "/files/".
+struct PhotoCase {
+    const char* what;
+    std::string file;  // "" for an empty address
+    bool arrives;
+};
+
+// The user information answer of the stand-in's user U1 with that name and photo.
+Json::Value UserInfoAnswer(const char* uid, const char* name, const std::string& photoFile) {
+    Json::Value answer;
+    answer["json"]["success"] = true;
+    Json::Value& result = answer["json"]["result"];
+    result["uid"] = uid;
+    result["username"] = name;
+    result["open_key"] = std::string("OK-") + uid;
+    result["phone"] = "13800000000";
+    result["photo"] = photoFile.empty() ? "" : "http://" + standin::WebHost() + "/files/" + photoFile;
+    return answer;
+}
+
+// The stand-in's files: a photo that comes kPhotoDelayMs after it was asked for, and one that
+// is no picture.
+constexpr int kPhotoDelayMs = 3000;
+void ServeTestPhotos() {
+    const std::string photo = ReadBytes(runtest::Picture(L"photo.png"));
+    Json::Value slow;
+    slow["base64"] = Base64Encode(reinterpret_cast<const unsigned char*>(photo.data()), photo.size());
+    slow["content_type"] = "image/png";
+    slow["delay"] = kPhotoDelayMs / 1000.0;
+    ASSERT_TRUE(standin::PutFile("slow.png", slow));
+    Json::Value page;
+    page["body"] = "<html><body>no picture</body></html>";
+    page["content_type"] = "text/html";
+    ASSERT_TRUE(standin::PutFile("page.png", page));
+}
+
+// Whether the request for that file has reached the stand-in.
+bool Asked(const std::string& file) { return standin::Requests("web", "/files/" + file) > 0; }
+
+class AccountRoadTest : public MainWindowTest {
+protected:
+    // Logs in through the dialog that the login button opens; returns once it has closed.
+    void LogInThroughTheDialog(bool byQrCode) {
+        if (byQrCode) {
+            Json::Value scanned;
+            scanned["json"] = standin::ParseJson(R"({"success": true, "result": {"status": "success", "user_id": "U1"}})");
+            ASSERT_TRUE(standin::Script("web", "WeChat.Polling", scanned));
+        }
+        int shown = 0;
+        uitest::ModalScript script([&](WindowImplBase& dialog) {
+            ++shown;
+            CPaintManagerUI& manager = dialog.GetPaintManager();
+            if (byQrCode) {
+                // The code is polled once a second while the QR way shows.
+                uitest::Click(manager.FindControl(L"QRCodeOpt"));
+                return;
+            }
+            manager.FindControl(L"phoneREdit")->SetText(L"13912345678");
+            manager.FindControl(L"verifyREdit")->SetText(L"2468");
+            uitest::Click(manager.FindControl(L"msgLoginBtn"));
+        });
+        uitest::Click(Control(L"loginBtn"));
+        ASSERT_TRUE(PumpUntil([&] { return shown == 1 && IsWindowEnabled(window->GetHWND()); }, 15000));
+    }
+
+    // The top bar shows the name with the default picture.
+    void ExpectNameWithTheDefaultPicture(const wchar_t* name, const std::string& trace) {
+        EXPECT_EQ(Text(L"LognBtn1"), name) << trace;
+        EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetToolTip().GetData()), L"查看更多") << trace;
+        EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetBkImage().GetData()), L"Main\\unHead.png") << trace;
+        EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetBkImage().GetData()), L"file='Main\\login.png' dest='0,0,26,26'")
+            << trace;
+    }
+};
+
+// On every road that stores user information the name shows as soon as it is stored, with the
+// default picture; a photo shows when it comes, and an information without a usable one (an
+// empty address, a file that is not there, one that is no picture) keeps the default picture.
+TEST_F(AccountRoadTest, TheNameShowsAsSoonAsTheUserInformationIsStored) {
+    ServeTestPhotos();
+    const struct {
+        const char* what;
+        InfoRoad road;
+    } roads[] = {{"SMS login", InfoRoad::kSmsLogin}, {"QR login", InfoRoad::kQrLogin}, {"start", InfoRoad::kStart}};
+    const PhotoCase photos[] = {{"no address", "", false},
+                                {"a file that is not there", "absent.png", false},
+                                {"no picture", "page.png", false},
+                                {"a photo that comes later", "slow.png", true}};
+    auto user = User::GetInstance();
+    const std::wstring avatar = user->GetFolder() + L"\\nickphoto.png";
+    for (const auto& road : roads) {
+        for (const PhotoCase& photo : photos) {
+            const std::string trace = std::string(road.what) + ", " + photo.what;
+            ASSERT_TRUE(standin::Script("web", "WeChat.GetUserInfo", UserInfoAnswer("U1", "张三", photo.file)));
+            if (road.road == InfoRoad::kStart) {
+                // Logged in with the name of an earlier start.
+                Json::Value stored;
+                stored["uid"] = "U1";
+                stored["username"] = "旧名字";
+                stored["open_key"] = "OK-U1";
+                stored["phone"] = "13800000000";
+                user->SetUserInfo(stored);
+                window.reset();
+                Open();
+            } else {
+                user->Logout();
+                window->UpdateLoginUi(false);
+                LogInThroughTheDialog(road.road == InfoRoad::kQrLogin);
+            }
+            ASSERT_TRUE(PumpUntil([&] { return Text(L"LognBtn1") == L"张三"; }, 10000)) << trace;
+            ExpectNameWithTheDefaultPicture(L"张三", trace);
+            if (photo.arrives) {
+                EXPECT_TRUE(PumpUntil([&] {
+                    return std::wstring(Control(L"loginBtn")->GetBkImage().GetData()) == avatar;
+                }, kPhotoDelayMs + 10000)) << trace;
+                EXPECT_EQ(std::wstring(Control(L"LognBtn1")->GetBkImage().GetData()),
+                          L"file='" + avatar + L"' dest='0,0,26,26'") << trace;
+            } else {
+                if (!photo.file.empty()) {
+                    EXPECT_TRUE(PumpUntil([&] { return Asked(photo.file); }, 10000)) << trace;
+                }
+                uitest::Pump(500);
+                ExpectNameWithTheDefaultPicture(L"张三", trace);
+                if (photo.file.empty()) {
+                    const std::wstring shot = road.road == InfoRoad::kSmsLogin ? L"main_sms_login_without_photo"
+                                              : road.road == InfoRoad::kQrLogin ? L"main_qr_login_without_photo"
+                                                                                : L"main_start_without_photo";
+                    Shot(shot.c_str());
+                }
+            }
+            EXPECT_FALSE(user->IsNotLogged()) << trace;
+            ASSERT_TRUE(standin::Reset());
+            ServeTestPhotos();
+        }
+    }
+}
+
+// A logout puts "登录/注册" back for good: the photo of the user who left, coming later, shows
+// neither for nobody nor for the next user.
+TEST_F(AccountRoadTest, APhotoThatComesAfterTheLogoutIsNotShown) {
+    ServeTestPhotos();
+    auto user = User::GetInstance();
+    user->Logout();
+    window->UpdateLoginUi(false);
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetUserInfo", UserInfoAnswer("U1", "张三", "slow.png")));
+    LogInThroughTheDialog(false);
+    ASSERT_TRUE(PumpUntil([&] { return Text(L"LognBtn1") == L"张三"; }, 10000));
+    ASSERT_TRUE(PumpUntil([] { return Asked("slow.png"); }, 10000));
+    const ULONGLONG photoAsked = GetTickCount64();
+    RECT main, button;
+    ChooseFromMenu(L"LognBtn1", kUserMenuLogout, main, button);
+    ASSERT_TRUE(user->IsNotLogged());
+    EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
+    // The next user, whose information names no photo, logs in before the first one's arrives.
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetUserInfo", UserInfoAnswer("U2", "李四", "")));
+    LogInThroughTheDialog(false);
+    ASSERT_TRUE(PumpUntil([&] { return Text(L"LognBtn1") == L"李四"; }, 10000));
+    ASSERT_LT(GetTickCount64() - photoAsked, static_cast<ULONGLONG>(kPhotoDelayMs)) << "too late to tell";
+    uitest::Pump(kPhotoDelayMs + 1000);
+    ExpectNameWithTheDefaultPicture(L"李四", "the next user");
+    EXPECT_TRUE(user->GetNickPath().empty());
+    Shot(L"main_next_user_without_the_earlier_photo");
+
+    // Logged out while the photo is on its way: "登录/注册" stays.
+    ASSERT_TRUE(standin::Reset());
+    ServeTestPhotos();
+    ASSERT_TRUE(standin::Script("web", "WeChat.GetUserInfo", UserInfoAnswer("U1", "张三", "slow.png")));
+    ChooseFromMenu(L"LognBtn1", kUserMenuLogout, main, button);
+    LogInThroughTheDialog(false);
+    ASSERT_TRUE(PumpUntil([&] { return Text(L"LognBtn1") == L"张三"; }, 10000));
+    ChooseFromMenu(L"LognBtn1", kUserMenuLogout, main, button);
+    ASSERT_TRUE(PumpUntil([] { return Asked("slow.png"); }, 10000));
+    uitest::Pump(kPhotoDelayMs + 1000);
+    EXPECT_EQ(Text(L"LognBtn1"), L"登录/注册");
+    EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetBkImage().GetData()), L"Main\\unHead.png");
+    EXPECT_EQ(std::wstring(Control(L"loginBtn")->GetToolTip().GetData()), L"点击登录");
+    Shot(L"main_logged_out_before_the_photo_came");
 }
 
 TEST_F(MainWindowTest, AccountButtonsOpenTheLoginOrTheUserMenu) {
@@ -1336,12 +1676,7 @@ TEST_F(MainWindowTest, ExitFromTheTrayWhileAQuestionIsOpenStartsNothing) {
          GetDeletehistoryItenTip},
         {"copy tip",
          [&] {
-             {
-                 auto job = CRecogCtrl::GetInstance();
-                 std::lock_guard<std::recursive_mutex> guard(job->mutex);
-                 job->texts = {L"kept"};
-             }
-             window->ShowResultPage();
+             ShowResultOf({L"kept"});
              SetCopyToClipbrDTip(true);
              uitest::Click(Control(L"copyBtn"));
          },

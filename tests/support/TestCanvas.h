@@ -1,0 +1,42 @@
+#pragma once
+// A white 32-bit canvas in memory to paint on (or copy a window into) and read back.
+#include <windows.h>
+
+#include <utility>
+
+namespace uitest {
+
+class Canvas {
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    HDC dc() const { return m_dc; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // The pixels, 0x00RRGGBB (the top byte is not used), row by row from the top.
+    const DWORD* Bits() const { return m_bits; }
+    DWORD Pixel(int x, int y) const { return m_bits[y * m_width + x] & 0xFFFFFF; }
+    void Clear();
+    bool SameAs(const Canvas& other) const;
+    // Runs of columns that hold ink (anything not white), left to right: one per drawn
+    // character or box.
+    int InkRuns() const;
+    // The first and the last column that hold ink; {-1, -1} when none does.
+    std::pair<int, int> InkColumns() const;
+    // Whether columns [x, x + count) hold in every row what other's columns from otherX hold.
+    bool SameColumns(int x, const Canvas& other, int otherX, int count) const;
+    // Pixels that are clearly of that colour (red, blue or black).
+    int Count(DWORD rgb) const;
+
+private:
+    int m_width, m_height;
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+    DWORD* m_bits = nullptr;
+};
+
+}  // namespace uitest
