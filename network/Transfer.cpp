@@ -29,6 +29,8 @@ void ApplyLimits(CURL* easy, const TransferLimits& limits) {
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     }
+    // libcurl asks again only when the connection it used was a kept one.
+    if (limits.sendOnce) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
 }
 
 }  // namespace
