@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "TaskQueue.h"
+
 namespace Http {
 namespace detail {
 namespace {
@@ -142,6 +144,9 @@ std::size_t Transfer::Write(const char* data, std::size_t length) {
 }
 
 int Transfer::Progress(curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+    // libcurl calls this between the steps of a transfer, also before it sends a request again
+    // on a fresh connection: a stop for shutdown ends the transfer there, inside libcurl.
+    if (TaskQueue::Instance().StopRequested()) return 1;
     double totalTime = 0.0;
     if (curl_easy_getinfo(easy_.get(), CURLINFO_TOTAL_TIME, &totalTime) != CURLE_OK) totalTime = 0.0;
     if (task_.Dltotal() == 0 && dltotal != 0) task_.Dltotal(dltotal);
