@@ -1,14 +1,8 @@
 // The program's entry: the feedback-only start, the single-instance rule, start-up, the main
 // window's modal loop as the main loop, and shutdown.
 #include <windows.h>
-#include <shellapi.h>
 
-#include <Http/Router.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "CommandLine.h"
 #include "FeedbackMode.h"
 #include "MainWnd.h"
 #include "ProgramSession.h"
@@ -20,37 +14,25 @@ namespace {
 constexpr unsigned kFeedbackWaitMs = 30000;
 constexpr UINT kWindowIconId = 108;
 
-struct ArgvFree {
-    void operator()(LPWSTR* argv) const { LocalFree(argv); }
-};
-
-std::vector<std::wstring> CommandLineArguments() {
-    int count = 0;
-    std::unique_ptr<LPWSTR, ArgvFree> argv(CommandLineToArgvW(GetCommandLineW(), &count));
-    std::vector<std::wstring> arguments;
-    for (int i = 0; argv && i < count; ++i) arguments.emplace_back(argv.get()[i]);
-    return arguments;
-}
-
-void RunMainWindow() {
+void RunMainWindow(ProgramSession& session) {
     CMainWnd window;
     window.Create(nullptr, kMainWindow.title, kMainWindow.style, kMainWindow.exStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, CW_USEDEFAULT);
     window.SetIcon(kWindowIconId);
-    window.ShowModal();
+    session.RunMainLoop(window);
 }
 
 int RunProgram(HINSTANCE instance) {
     FeedbackArgs feedback;
     if (ParseFeedbackArgs(CommandLineArguments(), feedback)) {
         SendFeedbackAndWait(feedback, kFeedbackWaitMs);
-        EndProcessUnlessStopped(Http::Router::Shutdown(kNetworkStopWaitMs));
+        EndProcessUnlessStopped(StopWebTransfers());
         return 0;
     }
     if (!BecomeTheOnlyInstance(kClosingInstanceWaitMs)) return 0;
 
     ProgramSession session(instance);
-    RunMainWindow();
+    RunMainWindow(session);
     return 0;
 }
 

@@ -20,6 +20,11 @@ ProgramSession::ProgramSession(HINSTANCE instance) {
     HttpAction::GetInstance().SendStatistics(0);
 }
 
+void ProgramSession::RunMainLoop(DuiLib::CWindowWnd& mainWindow) {
+    mainWindow.ShowModal();
+    StopWebTransfers();
+}
+
 ProgramSession::~ProgramSession() {
     const bool stopped = StopWorkers();
     // The pictures may show ID or bank cards: they go in either case.

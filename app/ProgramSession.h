@@ -6,6 +6,10 @@
 #include "GdiplusHandles.h"
 #include "WorkerStop.h"
 
+namespace DuiLib {
+class CWindowWnd;
+}
+
 class ProgramSession {
 public:
     // COM for the UI thread, libcurl and GDI+ (the windows and the recognition worker's PDF pages
@@ -13,9 +17,14 @@ public:
     // temporary folder; queues the configuration request and the start statistic. Only the one
     // running instance may start a session: the temporary folder is shared with it.
     explicit ProgramSession(HINSTANCE instance);
-    // Asks the recognition run and NetWork's worker to stop, each within its bound, removes this
-    // process's pictures from the temporary folder, and only then takes libcurl, COM and GDI+
-    // down. See EndProcessUnlessStopped for a worker that does not stop.
+    // Runs the main window's modal loop, the program's main loop. The moment the window has gone,
+    // the web road ends (StopWebTransfers): nothing waits for an answer any more, and the slower
+    // steps of the end (the window's teardown, the wait for a recognition run) leave no transfer
+    // to libcurl, which could send it again.
+    void RunMainLoop(DuiLib::CWindowWnd& mainWindow);
+    // Stops NetWork's worker and the recognition run (StopWorkers), each within its bound,
+    // removes this process's pictures from the temporary folder, and only then takes libcurl,
+    // COM and GDI+ down. See EndProcessUnlessStopped for a worker that does not stop.
     ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;

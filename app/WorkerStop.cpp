@@ -12,9 +12,12 @@ constexpr unsigned kRecognitionStopWaitMs = 15000;
 
 }  // namespace
 
+bool StopWebTransfers() { return Http::Router::Shutdown(kNetworkStopWaitMs); }
+
 bool StopWorkers() {
+    // The web road first: a transfer left going while the run winds down (its output may take
+    // seconds) could be sent again by libcurl once the service closes its connection.
+    const bool networkStopped = StopWebTransfers();
     const bool recognitionStopped = CRecogCtrl::GetInstance()->StopRun(kRecognitionStopWaitMs);
-    // Stopped even when the run has not: no new request starts, and the wait stays bounded.
-    const bool networkStopped = Http::Router::Shutdown(kNetworkStopWaitMs);
-    return recognitionStopped && networkStopped;
+    return networkStopped && recognitionStopped;
 }

@@ -1,10 +1,16 @@
 #pragma once
-// The end of the process's background work: the recognition run and NetWork's worker.
+// The end of the process's background work: the web road (NetWork's worker) and the recognition
+// run.
 
 // How long the end waits for NetWork's worker to stop before libcurl is cleaned up.
 constexpr unsigned kNetworkStopWaitMs = 5000;
 
-// Asks the recognition run that is going (if any) and NetWork's worker to stop, waiting for
-// each within its bound; true when both have stopped. Until then neither libcurl nor the
+// Ends the web road for good: every transfer under way ends at once (also one that libcurl was
+// about to send again on a fresh connection), queued requests never start, and no answer is
+// handed on afterwards. Waits at most kNetworkStopWaitMs; true when NetWork's worker has stopped.
+bool StopWebTransfers();
+
+// Ends the web road, then asks the recognition run that is going (if any) to stop and waits for
+// it within its bound; true when both have stopped. Until then neither libcurl nor the
 // process-wide objects they use may be taken down.
 bool StopWorkers();

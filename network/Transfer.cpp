@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "TaskQueue.h"
+
 namespace Http {
 namespace detail {
 namespace {
@@ -29,6 +31,8 @@ void ApplyLimits(CURL* easy, const TransferLimits& limits) {
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     }
+    // libcurl asks again only when the connection it used was a kept one.
+    if (limits.sendOnce) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
 }
 
 }  // namespace
@@ -140,6 +144,9 @@ std::size_t Transfer::Write(const char* data, std::size_t length) {
 }
 
 int Transfer::Progress(curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+    // libcurl calls this between the steps of a transfer, also before it sends a request again
+    // on a fresh connection: a stop for shutdown ends the transfer there, inside libcurl.
+    if (TaskQueue::Instance().StopRequested()) return 1;
     double totalTime = 0.0;
     if (curl_easy_getinfo(easy_.get(), CURLINFO_TOTAL_TIME, &totalTime) != CURLE_OK) totalTime = 0.0;
     if (task_.Dltotal() == 0 && dltotal != 0) task_.Dltotal(dltotal);

@@ -60,6 +60,9 @@ public:
                 if (queue.StopRequested()) return;
                 curl_multi_perform(multi_, &running);
                 if (running != 0) Wait();
+                // A stop that came meanwhile: no callback, no new transfer (what libcurl was
+                // in the middle of has ended in the progress callback).
+                if (queue.StopRequested()) return;
                 CompleteFinished();
                 if (StartNext()) ++running;
             }

@@ -37,13 +37,26 @@ Http::TransferLimits DownloadLimits() {
     return limits;
 }
 
+// A request whose effect at the service is more than its answer (a message to the user's phone,
+// a code checked, a count kept, a session ended) reaches the service at most once per call: a
+// failed one is told (or dropped) like any failed transfer, and the user may act again.
+Http::TransferLimits SentOnce(Http::TransferLimits limits) {
+    limits.sendOnce = true;
+    return limits;
+}
+
 // NetWork owns the record from here on.
 void Queue(const Http::URL& url, RequestContext* record, const Http::TransferLimits& limits = AnswerLimits()) {
     Http::Router::GetInstance()->Get(url, &HttpAction::GetInstance(), record, limits);
 }
 
+// A read: libcurl may ask again on a fresh connection when a kept one was closed under it.
 void Send(const std::vector<QueryPair>& pairs, RequestContext* record = nullptr) {
     Queue(BuildServiceUrl(kPath, pairs), record);
+}
+
+void SendOnce(const std::vector<QueryPair>& pairs, RequestContext* record = nullptr) {
+    Queue(BuildServiceUrl(kPath, pairs), record, SentOnce(AnswerLimits()));
 }
 
 const char* TrueFalse(bool value) { return value ? "true" : "false"; }
@@ -61,10 +74,10 @@ HttpAction::~HttpAction() = default;
 
 void HttpAction::SendStatistics(int which) {
     if (which == 0) {
-        Send({MakeTypeParam("OpenStatistics"), MakeClassParam("System")});
+        SendOnce({MakeTypeParam("OpenStatistics"), MakeClassParam("System")});
     } else {
-        Send({MakeTypeParam("LoginStatistics"), MakeClassParam("System"),
-              MakeParam("user_id", User::GetInstance()->GetUid())});
+        SendOnce({MakeTypeParam("LoginStatistics"), MakeClassParam("System"),
+                  MakeParam("user_id", User::GetInstance()->GetUid())});
     }
 }
 
@@ -93,13 +106,13 @@ void HttpAction::RequestLoginStatus(HWND window, const std::string& userId) {
 }
 
 void HttpAction::RequestSmsCode(HWND window, const std::string& phone, LPARAM lParam) {
-    Send({MakeClassParam("Sms"), MakeParam("phone", phone), MakeTypeParam("getMsm")},
-         new RequestContext(kSmsCodeRequest, window, WM_SMS_CODE_REPLY, lParam));
+    SendOnce({MakeClassParam("Sms"), MakeParam("phone", phone), MakeTypeParam("getMsm")},
+             new RequestContext(kSmsCodeRequest, window, WM_SMS_CODE_REPLY, lParam));
 }
 
 void HttpAction::PhoneLogin(HWND window, const std::string& phone, const std::string& code) {
-    Send({MakeClassParam("Sms"), MakeParam("code", code), MakeParam("phone", phone), MakeTypeParam("checkCode")},
-         new RequestContext(kSmsLoginRequest, window, WM_SMS_LOGIN_REPLY, -1));
+    SendOnce({MakeClassParam("Sms"), MakeParam("code", code), MakeParam("phone", phone), MakeTypeParam("checkCode")},
+             new RequestContext(kSmsLoginRequest, window, WM_SMS_LOGIN_REPLY, -1));
 }
 
 void HttpAction::CheckUpgrade(HWND window, LPARAM lParam) {
@@ -109,18 +122,18 @@ void HttpAction::CheckUpgrade(HWND window, LPARAM lParam) {
 
 void HttpAction::SendFeedback(const std::string& key, const std::string& value, const std::string& content,
                               const std::string& userId) {
-    Send({MakeClassParam("System"), MakeParam("key", key), MakeParam("value", value), MakeTypeParam("Feedback"),
-          MakeParam("content", content), MakeParam("user_id", userId.empty() ? std::string("0") : userId)});
+    SendOnce({MakeClassParam("System"), MakeParam("key", key), MakeParam("value", value), MakeTypeParam("Feedback"),
+              MakeParam("content", content), MakeParam("user_id", userId.empty() ? std::string("0") : userId)});
 }
 
 void HttpAction::SendConvertStatistics(const std::string& userId, const std::string& apiName) {
-    Send({MakeClassParam("System"), MakeTypeParam("ConvertStatistics"), MakeParam("user_id", userId),
-          MakeParam("cnv_type", apiName)});
+    SendOnce({MakeClassParam("System"), MakeTypeParam("ConvertStatistics"), MakeParam("user_id", userId),
+              MakeParam("cnv_type", apiName)});
 }
 
 void HttpAction::SendLogout(const std::string& userId, const std::string& openKey) {
-    Send({MakeClassParam("WeChat"), MakeTypeParam("Logout"), MakeParam("user_id", userId),
-          MakeParam("open_key", openKey)});
+    SendOnce({MakeClassParam("WeChat"), MakeTypeParam("Logout"), MakeParam("user_id", userId),
+              MakeParam("open_key", openKey)});
 }
 
 RequestFlag HttpAction::SendUninstallFeedback(bool convFail, bool messyCode, bool notOftenUsed,
@@ -146,7 +159,7 @@ RequestFlag HttpAction::SendUninstallFeedback(bool convFail, bool messyCode, boo
         params.insert(pair);
     auto* record = new RequestContext(kUninstallFeedbackRequest);
     RequestFlag done = record->flag;
-    Queue(Http::URL(ReadServiceSettings().webHost + "/", kPath, params), record);
+    Queue(Http::URL(ReadServiceSettings().webHost + "/", kPath, params), record, SentOnce(AnswerLimits()));
     return done;
 }
 

@@ -3,7 +3,10 @@
 // returns at once; answers come back on NetWork's worker through OnResponse and OnProgress and
 // reach the requesting window as posted messages (WebMessages.h). A request to "index.php"
 // fails once its answer bound has passed, a download once its bytes have stopped for long
-// (ServiceSettings); the window hears of it as of any failed transfer.
+// (ServiceSettings); the window hears of it as of any failed transfer. A request whose effect at
+// the service is more than its answer (the SMS code, the SMS login, the statistics, feedback,
+// logout, the uninstall feedback) reaches the service at most once per call; reads may be asked
+// again by libcurl on a fresh connection when a kept one was closed under them.
 #include <Http/Action.h>
 #include <windows.h>
 

@@ -39,10 +39,11 @@ public:
     // Http::Action objects: list only actions made with new whose class needs no destruction.
     void ActionList(std::list<Action*> actions);
 
-    // Stops the worker for shutdown: running transfers are dropped without callbacks, and no
-    // callback comes after a true result. Waits at most timeoutMs; false when the worker has
-    // not stopped in that time (or when called from a callback). Call it before
-    // curl_global_cleanup. Requests queued afterwards are never started.
+    // Stops the worker for shutdown: running transfers end at once, also one that libcurl was
+    // about to send again, and are dropped without callbacks; no callback comes after a true
+    // result. Waits at most timeoutMs; false when the worker has not stopped in that time (or
+    // when called from a callback). Call it before curl_global_cleanup. Requests queued before
+    // or after it are never started.
     static bool Shutdown(unsigned int timeoutMs);
 
     Router(const Router&) = delete;

@@ -260,6 +260,52 @@ TEST_F(RouterTest, LimitsEndSilentAndStalledTransfersAndOnlyThose) {
     }
 }
 
+// A server that holds a request on a kept connection and then closes it without a word: libcurl
+// sends a plain request again on a fresh connection by itself, and that one's answer completes
+// it; a request sent once goes out on a connection of its own and completes with the failure.
+TEST_F(RouterTest, ARequestSentOnceIsNotSentAgainWhenItsConnectionIsDropped) {
+    Http::TransferLimits once;
+    once.sendOnce = true;
+    const struct Case {
+        const char* name;
+        const Http::TransferLimits* limits;  // null: none
+        CURLcode code;
+        std::size_t arrivals;
+        bool keptConnection;  // the first arrival came over the connection of the request before
+    } cases[] = {
+        {"plain", nullptr, CURLE_OK, 2, true},
+        {"sent once", &once, CURLE_GOT_NOTHING, 1, false},
+    };
+    Json::Value hold;
+    hold["fault"] = "hang";
+    hold["hang_seconds"] = 30;
+    RecordingAction& action = NewAction();
+    const Http::URL held = WebUrl("index.php", {{"class", "Held"}, {"type", "request"}});
+    auto arrivals = [] { return standin::Arrivals("web", "Held.request"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(standin::Reset());
+        const std::size_t before = action.Completions().size();
+        Router().Get(WebUrl("index.php", {{"class", "Keep"}, {"type", "alive"}}), &action, NewRecord(0));
+        ASSERT_TRUE(action.WaitFor(before + 1));
+        ASSERT_TRUE(standin::Script("web", "Held.request", hold));
+        if (c.limits) {
+            Router().Get(held, &action, NewRecord(1), *c.limits);
+        } else {
+            Router().Get(held, &action, NewRecord(1));
+        }
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (arrivals().empty() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+        ASSERT_EQ(arrivals().size(), 1u);
+        EXPECT_EQ(arrivals()[0]["on_connection"].asInt() > 1, c.keptConnection);
+        ASSERT_TRUE(standin::DropHeld("web"));
+        ASSERT_TRUE(action.WaitFor(before + 2));
+        EXPECT_EQ(action.Completions().back().code, c.code);
+        std::this_thread::sleep_for(300ms);  // longer than libcurl takes to ask again
+        EXPECT_EQ(arrivals().size(), c.arrivals);
+    }
+}
+
 TEST_F(RouterTest, ProgressComesAtMostOncePerIntervalOfItsTransfer) {
     ASSERT_TRUE(standin::PutFile("slow.bin", SlowFile(20, 0.05)));
     RecordingAction& action = NewAction();

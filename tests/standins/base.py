@@ -2,6 +2,7 @@
 answers, and the fault modes the clients must survive."""
 import base64
 import json
+import select
 import socket
 import ssl
 import struct
@@ -13,10 +14,12 @@ from urllib.parse import urlsplit
 
 class Answer:
     """One scripted answer. `fault` is one of None, "reset" (close the connection without a
-    reply), "cut" (announce more bytes than are sent, then close), "hang" (say nothing until
-    the server stops or `hang_seconds` pass) or "stall" (announce the whole body, send its first
-    half, then send nothing more until the server stops or `hang_seconds` pass). A `repeat` answer stays at the head of its
-    route's queue and answers every request of the route until the next reset."""
+    reply), "cut" (announce more bytes than are sent, then close), "hang" (say nothing, then
+    close the connection) or "stall" (announce the whole body, send its first half, then send
+    nothing more and close). A hang or stall holds its connection until `hang_seconds` pass, the
+    server stops, the client hangs up (noted in the request's log entry as "hung_up") or a test
+    drops the held connections. A `repeat` answer stays at the head of its route's queue and
+    answers every request of the route until the next reset."""
 
     def __init__(self, status=200, body=b"", content_type="application/json; charset=utf-8",
                  fault=None, delay=0.0, chunked=False, chunks=1, chunk_delay=0.0,
@@ -72,6 +75,8 @@ class Service:
         self.log = []
         self.scripts = {}
         self.stopping = threading.Event()
+        self.connections = 0
+        self.held = set()  # an event per held connection, set to drop it
         self.reset_connections()
 
     def reset_connections(self):
@@ -101,6 +106,13 @@ class Service:
             if "idle_timeout" in settings:
                 self.idle_timeout = settings["idle_timeout"]
 
+    def number_connection(self):
+        """A number for a new connection, counted from 1 for the life of the service: the log
+        tells by it which requests came over one kept connection."""
+        with self.lock:
+            self.connections += 1
+            return self.connections
+
     def count_handshake(self):
         with self.lock:
             self.handshakes += 1
@@ -128,9 +140,28 @@ class Service:
         with self.lock:
             self.log.append(entry)
 
+    def note(self, entry, key, value):
+        """Adds to a logged request what happened to it later."""
+        with self.lock:
+            entry[key] = value
+
     def log_entries(self):
         with self.lock:
-            return list(self.log)
+            return [dict(entry) for entry in self.log]
+
+    def hold_connection(self, dropped):
+        with self.lock:
+            self.held.add(dropped)
+
+    def release_connection(self, dropped):
+        with self.lock:
+            self.held.discard(dropped)
+
+    def drop_held(self):
+        """Ends every hang and stall under way: their connections close without a word."""
+        with self.lock:
+            for dropped in self.held:
+                dropped.set()
 
     def route_of(self, handler):
         raise NotImplementedError
@@ -157,12 +188,14 @@ class Handler(BaseHTTPRequestHandler):
     def setup(self):
         super().setup()
         service = self.server.service
+        self.connection_number = service.number_connection()
         if isinstance(self.connection, ssl.SSLSocket):
             # Made here rather than on the first read, so that each completed one is counted.
             self.connection.do_handshake()
             service.count_handshake()
 
     def handle_one(self):
+        self.requests_on_connection = getattr(self, "requests_on_connection", 0) + 1
         body = b""
         length = self.headers.get("Content-Length")
         if length:
@@ -170,14 +203,19 @@ class Handler(BaseHTTPRequestHandler):
         parts = urlsplit(self.path)
         service = self.server.service
         self.request_body = body
-        service.record({
+        self.log_entry = {
+            "route": service.route_of(self),
             "method": self.command,
             "target": self.path,
             "path": parts.path,
             "query": parts.query,
             "headers": {k: v for k, v in self.headers.items()},
             "body": body.decode("latin-1"),
-        })
+            "connection": self.connection_number,
+            # The request's place among those that came over its connection, from 1.
+            "on_connection": self.requests_on_connection,
+        }
+        service.record(self.log_entry)
         self.send_answer(service.answer(self))
         _, idle_timeout = service.connection_settings()
         if idle_timeout is not None:
@@ -197,7 +235,7 @@ class Handler(BaseHTTPRequestHandler):
             self.connection.close()
             return
         if answer.fault == "hang":
-            self.server.service.stopping.wait(answer.hang_seconds)
+            self.hold(answer.hang_seconds)
             self.close_connection = True
             return
         self.send_response(answer.status)
@@ -214,7 +252,7 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.write(body[: len(body) // 2])
             self.wfile.flush()
             if answer.fault == "stall":
-                self.server.service.stopping.wait(answer.hang_seconds)
+                self.hold(answer.hang_seconds)
             self.close_connection = True
             return
         if answer.chunked:
@@ -236,6 +274,26 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.flush()
                 if answer.chunk_delay:
                     time.sleep(answer.chunk_delay)
+
+    def hold(self, seconds):
+        """Says nothing more for `seconds`, or until the server stops, the client hangs up or a
+        test drops the held connections."""
+        service = self.server.service
+        dropped = threading.Event()
+        service.hold_connection(dropped)
+        deadline = time.monotonic() + seconds
+        try:
+            while not service.stopping.is_set() and not dropped.is_set():
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return
+                readable, _, _ = select.select([self.connection], [], [], min(left, 0.02))
+                if readable:
+                    # A client waiting for its answer sends nothing more: its side has closed.
+                    service.note(self.log_entry, "hung_up", True)
+                    return
+        finally:
+            service.release_connection(dropped)
 
 
 def split(data, count):

@@ -5,7 +5,12 @@
   POST /configure/<service>           service settings (a JSON object); every service takes
                                       "keep_alive" and "idle_timeout" (see base.Service)
   POST /file/<name>                   serve a download (an answer spec) under /files/<name>
-  GET  /log/<service>                 the raw requests received so far, as a JSON list
+  POST /drop/<service>                end the hangs and stalls under way: their connections close
+                                      without a word
+  GET  /log/<service>                 the raw requests received so far, as a JSON list: method,
+                                      target, path, query, headers, body, route, the connection's
+                                      number and the request's place on it, "hung_up" when the
+                                      client closed while its request was held
   GET  /handshakes/<service>          the number of TLS handshakes completed since the last reset
 
 Routes: "token" and the endpoint names for the OCR service; "<class>.<type>" and
@@ -54,6 +59,8 @@ class ControlHandler(BaseHTTPRequestHandler):
                 services[parts[1]].script(parts[2], [Answer.from_spec(s) for s in specs])
             elif parts[0] == "configure" and len(parts) == 2 and parts[1] in services:
                 services[parts[1]].configure(payload)
+            elif parts[0] == "drop" and len(parts) == 2 and parts[1] in services:
+                services[parts[1]].drop_held()
             elif parts[0] == "file" and len(parts) == 2 and "web" in services:
                 services["web"].put_file(parts[1], Answer.from_spec(payload))
             else:

@@ -66,6 +66,8 @@ bool Configure(const std::string& service, const Json::Value& settings) {
 
 bool PutFile(const std::string& name, const Json::Value& answer) { return Post("/file/" + name, answer); }
 
+bool DropHeld(const std::string& service) { return Post("/drop/" + service, Json::Value(Json::objectValue)); }
+
 Json::Value ParseJson(const std::string& text) {
     Json::Value value;
     Json::CharReaderBuilder builder;
@@ -84,6 +86,14 @@ Json::Value FailedTransfer(const std::string& fault) {
     Json::Value answers(Json::arrayValue);
     answers.append(answer);
     return answers;
+}
+
+std::vector<Json::Value> Arrivals(const std::string& service, const std::string& route) {
+    std::vector<Json::Value> arrivals;
+    for (const Json::Value& entry : Log(service)) {
+        if (entry["route"].asString() == route) arrivals.push_back(entry);
+    }
+    return arrivals;
 }
 
 std::size_t Requests(const std::string& service, const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -22,8 +23,16 @@ bool Script(const std::string& service, const std::string& route, const Json::Va
 // and "idle_timeout" (seconds after which an idle kept connection is closed without a word).
 bool Configure(const std::string& service, const Json::Value& settings);
 bool PutFile(const std::string& name, const Json::Value& answer);
-// The requests the service received, oldest first: method, target, path, query, headers, body.
+// Ends the service's hangs and stalls under way: their connections close without a word, as a
+// server drops a connection.
+bool DropHeld(const std::string& service);
+// The requests the service received, oldest first: method, target, path, query, headers, body,
+// route, "connection" (a number per connection) and "on_connection" (the request's place on its
+// connection, from 1: above 1 it came over a kept connection), "hung_up" once the client closed
+// while its request was held (a "hang" or "stall" answer).
 Json::Value Log(const std::string& service);
+// The logged requests of one route ("<class>.<type>" or "files/<name>" for the web service).
+std::vector<Json::Value> Arrivals(const std::string& service, const std::string& route);
 // The TLS handshakes the service completed since the last Reset; -1 when it could not be asked.
 int Handshakes(const std::string& service);
 // The value of a JSON text; null when it does not parse.

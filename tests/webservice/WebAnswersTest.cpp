@@ -64,6 +64,16 @@ private:
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// Asks until the condition holds, for at most ten seconds; its last answer.
+bool WaitUntilTrue(const std::function<bool()>& condition) {
+    const ULONGLONG end = GetTickCount64() + 10000;
+    while (!condition()) {
+        if (GetTickCount64() > end) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
 // The credentials the recognition job holds, as "appId|apiKey|secretKey".
 std::string JobKeys() {
     auto job = CRecogCtrl::GetInstance();
@@ -257,6 +267,67 @@ TEST_F(WebAnswers, EveryAnswersTextsEndTheirLinesWithLineFeeds) {
     User::GetInstance()->SetUserInfo(read.Result());
     EXPECT_EQ(User::GetInstance()->GetUsername(), L"甲\n乙丙");
     User::GetInstance()->Logout();
+}
+
+// The service holds a request on a connection that the program kept from an earlier one, then
+// drops that connection without a word. libcurl would send the request again on a fresh
+// connection by itself: a read may go out again and is answered, but a request whose effect is
+// more than its answer reaches the service once, and its window hears of the failure.
+TEST_F(WebAnswers, OnlyAReadIsSentAgainWhenTheServiceDropsItsKeptConnection) {
+    HttpAction& action = HttpAction::GetInstance();
+    struct Unanswered {
+        const char* name;
+        const char* route;
+        std::function<void()> request;
+    };
+    RequestFlag feedbackDone;
+    const Unanswered unanswered[] = {
+        {"start statistic", "System.OpenStatistics", [&] { action.SendStatistics(0); }},
+        {"login statistic", "System.LoginStatistics", [&] { action.SendStatistics(1); }},
+        {"conversion statistic", "System.ConvertStatistics", [&] { action.SendConvertStatistics("U1", "general"); }},
+        {"feedback", "System.Feedback", [&] { action.SendFeedback("k", "v", "内容", "U1"); }},
+        {"logout", "WeChat.Logout", [&] { action.SendLogout("U1", "OK1"); }},
+        {"uninstall feedback", "System.RemoveStatistics",
+         [&] { feedbackDone = action.SendUninstallFeedback(true, false, false, "", ""); }},
+    };
+    Json::Value hold;
+    hold["fault"] = "hang";
+    hold["hang_seconds"] = 30;
+    // Sends the request once the program has a kept connection to the service, and drops the
+    // connection the request came over; that first arrival.
+    auto sendAndDrop = [&](const char* route, const std::function<void()>& request) {
+        EXPECT_TRUE(standin::Reset());
+        action.DownloadToTemp(window_.Handle(), 7, webtest::FileUrl("qr.png"), "kept.png", static_cast<UINT>(-1));
+        EXPECT_EQ(TempPath("kept.png"), DownloadPath(7)) << "a connection to keep";
+        DeleteFileW(TempPath("kept.png").c_str());
+        EXPECT_TRUE(standin::Script("web", route, hold));
+        request();
+        EXPECT_TRUE(WaitUntilTrue([&] { return !standin::Arrivals("web", route).empty(); }));
+        EXPECT_TRUE(standin::DropHeld("web"));
+        return standin::Arrivals("web", route).at(0);
+    };
+
+    for (const WindowRequest& c : WindowRequests(window_.Handle())) {
+        SCOPED_TRACE(c.name);
+        const bool once = std::string(c.route).rfind("Sms.", 0) == 0;
+        const Json::Value first = sendAndDrop(c.route, c.request);
+        if (once) {
+            EXPECT_EQ("error 本地网络错误", Receive(c.message, c.lParam));
+            Sleep(300);  // longer than libcurl takes to ask again
+            EXPECT_EQ(1u, standin::Arrivals("web", c.route).size());
+        } else {
+            EXPECT_GT(first["on_connection"].asInt(), 1) << "a read goes over a kept connection";
+            EXPECT_EQ("true", Receive(c.message, c.lParam));
+            EXPECT_EQ(2u, standin::Arrivals("web", c.route).size());
+        }
+    }
+    for (const Unanswered& c : unanswered) {
+        SCOPED_TRACE(c.name);
+        sendAndDrop(c.route, c.request);
+        Sleep(300);
+        EXPECT_EQ(1u, standin::Arrivals("web", c.route).size());
+    }
+    EXPECT_TRUE(WaitUntilTrue([&] { return feedbackDone && *feedbackDone; })) << "the uninstall feedback is done";
 }
 
 // The web service as this test's requests find it: a host that refuses, a connection that is

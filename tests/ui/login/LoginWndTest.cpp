@@ -389,6 +389,43 @@ TEST_F(LoginWindow, AFailedTransferGivesTheButtonsBackWithTheNetworkError) {
     EXPECT_TRUE(IsWindow(dialog.GetHWND()));
 }
 
+// The service holds the SMS code or the SMS login on a connection kept from the QR code, then
+// drops it without a word: the request reached the service once (libcurl does not send it again
+// on a fresh connection), the dialog tells the failure and gives the button back for another try.
+TEST_F(LoginWindow, AnSmsRequestWhoseConnectionTheServiceDropsIsSentOnceAndToldAsFailed) {
+    OpenWithQrCode();
+    Control(L"phoneREdit")->SetText(L"13912345678");
+    Control(L"verifyREdit")->SetText(L"2468");
+    Json::Value hold;
+    hold["fault"] = "hang";
+    hold["hang_seconds"] = 30;
+    struct Case {
+        const char* route;
+        const wchar_t* button;
+    } cases[] = {{"Sms.getMsm", L"getVerifyBtn"}, {"Sms.checkCode", L"msgLoginBtn"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        ASSERT_TRUE(standin::Script("web", c.route, hold));
+        const std::string route = c.route;
+        auto arrivals = [&route] { return standin::Arrivals("web", route).size(); };
+        Click(c.button);
+        ASSERT_TRUE(PumpUntil([&] { return arrivals() == 1; }));
+        EXPECT_FALSE(Control(c.button)->IsEnabled());
+        ASSERT_TRUE(standin::DropHeld("web"));
+        ASSERT_TRUE(PumpUntil([&] { return Control(c.button)->IsEnabled(); }));
+        EXPECT_EQ(Text(L"smsloginpromptlbl"), L"本地网络错误");
+        uitest::Pump(300);  // longer than libcurl takes to ask again
+        EXPECT_EQ(arrivals(), 1u);
+        EXPECT_TRUE(Control(c.button)->IsEnabled());
+        if (route == "Sms.getMsm") {
+            EXPECT_EQ(Text(L"getVerifyBtn"), L"获取验证码");
+            uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_droppedSmsCode");
+        }
+        Control(L"smsloginpromptlbl")->SetText(L"");
+    }
+    EXPECT_TRUE(IsWindow(dialog.GetHWND()));
+}
+
 // A user whose temporary folder holds characters that code page 936 has not (Spanish, German,
 // Korean names), or characters of the window library's picture strings, gets the QR picture all
 // the same.

@@ -1,6 +1,8 @@
 // Closing the main window while a PDF run goes on: the program ends with its normal code, no
 // crash, the run stops between pages and sends nothing more, an output is either not written
-// or written whole, and the run's pictures are gone from the temporary folder.
+// or written whole, and the run's pictures are gone from the temporary folder. Closing it while
+// a request of the user's waits at the web service: the transfer ends at the close and nothing
+// is sent again.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,6 +13,7 @@
 #include "ChildProgram.h"
 #include "ConfigFile.h"
 #include "DocumentReader.h"
+#include "MainWnd.h"
 #include "PdfTestSupport.h"
 #include "RecogRunSupport.h"
 #include "StandinControl.h"
@@ -32,16 +35,23 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD ms, DWORD step) {
     return true;
 }
 
-// The stand-ins for a run of three PDF pages whose answers take answerDelay seconds each, after
-// firstAnswer when given, with no update to offer; the output (.doc) goes into a new folder,
-// whose path is returned.
-std::wstring PrepareRun(double answerDelay, const char* firstAnswer = nullptr) {
-    static int number = 0;
-    EXPECT_TRUE(standin::Reset());
+Json::Value NoUpdate() {
     Json::Value none;
     none["json"]["success"] = false;
+    return none;
+}
+
+// The stand-ins for a run of three PDF pages whose answers take answerDelay seconds each, after
+// firstAnswer when given; the output (.doc) goes into a new folder, whose path is returned. When
+// updateChecks is true, every update check finds nothing; otherwise the caller scripts them.
+std::wstring PrepareRun(double answerDelay, const char* firstAnswer = nullptr, bool updateChecks = true) {
+    static int number = 0;
+    EXPECT_TRUE(standin::Reset());
+    Json::Value none = NoUpdate();
     none["repeat"] = true;
-    EXPECT_TRUE(standin::Script("web", "System.Upgrade", none));
+    if (updateChecks) {
+        EXPECT_TRUE(standin::Script("web", "System.Upgrade", none));
+    }
     Json::Value answers(Json::arrayValue);
     if (firstAnswer) answers.append(standin::ParseJson(firstAnswer));
     for (const char* line : {"第一页", "第二页", "第三页"}) answers.append(OneLineAnswer(line, answerDelay));
@@ -55,8 +65,8 @@ std::wstring PrepareRun(double answerDelay, const char* firstAnswer = nullptr) {
 }
 
 childtest::Child StartRun(const std::wstring& extra = L"") {
-    return childtest::Start(L"closing_run_program.exe",
-                            L"\"" + pdftest::Fixture(L"three-pages.pdf") + L"\"" + (extra.empty() ? L"" : L" " + extra));
+    return childtest::Start(L"closing_program.exe", L"--run \"" + pdftest::Fixture(L"three-pages.pdf") + L"\"" +
+                                                        (extra.empty() ? L"" : L" " + extra));
 }
 
 TEST(ClosingDuringARun, TheProgramEndsCleanlyAndLeavesNoHalfOutput) {
@@ -150,6 +160,114 @@ TEST(ClosingDuringARun, AStartWhileTheProgramClosesOpensItAfterTheEnd) {
     PostMessageW(opened, WM_CLOSE, 0, 0);
     ASSERT_TRUE(next.Wait(30000));
     EXPECT_EQ(next.exitCode, 0u);
+}
+
+// What one action of the user leaves waiting at the web service, on a connection that the
+// service holds without a word until the test drops it.
+struct HeldRequest {
+    const char* name;
+    const wchar_t* argument;  // of closing_program.exe
+    const char* route;
+    std::size_t arrivalsBefore;  // of the route, before the held one
+};
+
+// The asked update check comes over the connection that the start's silent check (which finds
+// nothing) left kept. The SMS code comes with the login dialog's QR picture stalled half-way: a
+// download under way at the close too. No other update check finds anything.
+void HoldTheUsersRequest(const HeldRequest& held) {
+    Json::Value hold;
+    hold["fault"] = "hang";
+    hold["hang_seconds"] = 60;
+    Json::Value upgrade(Json::arrayValue);
+    Json::Value none = NoUpdate();
+    if (held.arrivalsBefore > 0) {
+        upgrade.append(none);
+        upgrade.append(hold);
+    } else {
+        none["repeat"] = true;
+        upgrade.append(none);
+    }
+    ASSERT_TRUE(standin::Script("web", "System.Upgrade", upgrade));
+    if (held.arrivalsBefore == 0) {
+        ASSERT_TRUE(standin::Script("web", held.route, hold));
+        Json::Value stalled;
+        stalled["size"] = 64 * 1024;
+        stalled["content_type"] = "image/png";
+        stalled["fault"] = "stall";
+        stalled["hang_seconds"] = 60;
+        ASSERT_TRUE(standin::PutFile("qr.png", stalled));
+    }
+}
+
+// Closing the program while a request of the user's waits on a kept connection of the web
+// service, which drops that connection half a second after the close: at the close the program
+// hangs up every web transfer under way (the held request, a stalled download), and nothing
+// reaches the service again, however the program is ended and whatever else its end waits for.
+TEST(ClosingWithAWebRequestHeld, EveryWebTransferEndsAtTheCloseAndNothingIsSentAgain) {
+    const HeldRequest requests[] = {
+        {"an asked update check", L"--ask-update", "System.Upgrade", 1},
+        {"the SMS code", L"--sms-code", "Sms.getMsm", 0},
+    };
+    const struct End {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool duringRun;  // the end also waits for a recognition run's output under way
+    } ends[] = {
+        // The road of the close button (after its question) and of the update window.
+        {"WM_CLOSE", WM_CLOSE, 0, 0, false},
+        {"Alt+F4", WM_SYSCOMMAND, SC_CLOSE, 0, false},
+        {"the tray menu's exit", WM_TRAY_NOTIFY, 0, WM_RBUTTONUP, false},
+        {"WM_CLOSE while a run writes its output", WM_CLOSE, 0, 0, true},
+    };
+    constexpr DWORD kDropAfterMs = 500;
+    for (const HeldRequest& held : requests) {
+        for (const End& end : ends) {
+            SCOPED_TRACE(std::string(held.name) + ", " + end.name);
+            // Pages answered after a while, so that the output comes after the user's action.
+            const std::wstring outputFolder = end.duringRun ? PrepareRun(0.4, nullptr, false) : std::wstring();
+            if (!end.duringRun) {
+                ASSERT_TRUE(standin::Reset());
+            }
+            ASSERT_NO_FATAL_FAILURE(HoldTheUsersRequest(held));
+            childtest::Child child =
+                end.duringRun ? StartRun(held.argument) : childtest::Start(L"closing_program.exe", held.argument);
+            ASSERT_TRUE(child.process);
+            HWND window = childtest::WaitForMainWindow(30000);
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    return standin::Arrivals("web", held.route).size() > held.arrivalsBefore &&
+                           (!end.duringRun || !testfiles::NamesIn(outputFolder).empty());
+                },
+                30000, 5));
+            if (held.arrivalsBefore == 0) {
+                ASSERT_TRUE(WaitUntil([] { return !standin::Arrivals("web", "files/qr.png").empty(); }, 10000, 5));
+            }
+            const std::size_t requestsAtTheClose = standin::Log("web").size();
+            PostMessageW(window, end.message, end.wParam, end.lParam);
+            ASSERT_TRUE(WaitUntil([window] { return !IsWindow(window); }, 10000, 5));
+            Sleep(kDropAfterMs);
+
+            // Hung up by the program before the service dropped anything.
+            std::vector<Json::Value> underWay = standin::Arrivals("web", held.route);
+            underWay.erase(underWay.begin(), underWay.begin() + held.arrivalsBefore);
+            if (held.arrivalsBefore == 0) underWay.push_back(standin::Arrivals("web", "files/qr.png").at(0));
+            for (const Json::Value& entry : underWay) {
+                EXPECT_TRUE(entry["hung_up"].asBool())
+                    << entry["route"].asString() << " was still under way half a second after the close";
+            }
+            EXPECT_TRUE(standin::DropHeld("web"));
+            ASSERT_TRUE(child.Wait(30000));
+            EXPECT_EQ(child.exitCode, 0u);
+            // Longer than libcurl takes to ask again after a drop.
+            Sleep(500);
+            EXPECT_EQ(standin::Arrivals("web", held.route).size(), held.arrivalsBefore + 1);
+            EXPECT_EQ(standin::Log("web").size(), requestsAtTheClose) << "nothing reaches the service after the close";
+        }
+    }
+    ASSERT_TRUE(standin::Reset());
 }
 
 }  // namespace
