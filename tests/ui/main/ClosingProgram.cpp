@@ -7,7 +7,8 @@
 //   --ask-update     half a second after the start the user picks 更新软件 in the tray menu;
 //   --sms-code       half a second after the start the user opens the login dialog, types a
 //                    phone number, clicks 获取验证码 and closes the dialog.
-// A tray menu opened after that picks 退出程序.
+// A tray menu opened after that picks 退出程序; the close question (the close button, Alt+F4)
+// is answered with its exit.
 #include <windows.h>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "InstallerStart.h"
 #include "LoginWnd.h"
 #include "MainWnd.h"
+#include "MessageWnd.h"
 #include "ProgramSession.h"
 #include "SingleInstance.h"
 #include "TrayMenuWnd.h"
@@ -49,6 +51,8 @@ void AnswerDialog(DuiLib::WindowImplBase& window) {
         manager.FindControl(L"phoneREdit")->SetText(L"13912345678");
         uitest::Click(manager.FindControl(L"getVerifyBtn"));
         window.Close();
+    } else if (dynamic_cast<CMessageWnd*>(&window) && g_actionTaken) {
+        window.Close(kMessageBoxRight);
     }
 }
 

@@ -217,6 +217,7 @@ TEST(ClosingWithAWebRequestHeld, EveryWebTransferEndsAtTheCloseAndNothingIsSentA
     } ends[] = {
         // The road of the close button (after its question) and of the update window.
         {"WM_CLOSE", WM_CLOSE, 0, 0, false},
+        // Alt+F4 is the close button: its question, answered with the exit.
         {"Alt+F4", WM_SYSCOMMAND, SC_CLOSE, 0, false},
         {"the tray menu's exit", WM_TRAY_NOTIFY, 0, WM_RBUTTONUP, false},
         {"WM_CLOSE while a run writes its output", WM_CLOSE, 0, 0, true},
