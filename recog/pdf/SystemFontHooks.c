@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <mupdf/pdf.h>
-#include <mupdf/ucdn.h>
 #include <string.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "SystemFontFaces.h"
 #include "SystemFontList.h"
 
 static const char *const standard_14_names[] = {
@@ -54,7 +54,7 @@ static int is_standard_14_name(const char *name)
     return is_one_of(name, standard_14_names, COUNT_OF(standard_14_names));
 }
 
-static const char *windows_core_font_name(const char *name)
+const char *windows_core_font_name(const char *name)
 {
     size_t i;
     for (i = 0; i < COUNT_OF(windows_core_fonts); ++i)
@@ -122,6 +122,13 @@ static const char *const fallback_faces[] = {
     "NotoSansCJKtc-Regular", "NotoSansCJKsc-Regular", "NotoSansCJKjp-Regular", "NotoSansCJKkr-Regular",
 };
 
+int is_cjk_collection(int ordering) { return ordering >= FZ_ADOBE_CNS && ordering <= FZ_ADOBE_KOREA; }
+
+const char *fallback_face_name(int ordering)
+{
+    return fallback_faces[is_cjk_collection(ordering) ? ordering : FZ_ADOBE_GB];
+}
+
 static int is_fallback_face(const char *faceName)
 {
     return is_one_of(faceName, fallback_faces, COUNT_OF(fallback_faces));
@@ -148,10 +155,9 @@ static fz_font *load_font_file(fz_context *ctx, const char *name, const char *pa
     return font;
 }
 
-static fz_font *load_system_font_by_name(fz_context *ctx, const char *name)
+const system_font_entry *find_system_font_face(fz_context *ctx, const char *name)
 {
-    const system_font_entry *found = NULL;
-    fz_font *font;
+    const system_font_entry *found;
     char *copy;
     char *out;
     const char *in;
@@ -165,12 +171,24 @@ static fz_font *load_system_font_by_name(fz_context *ctx, const char *name)
     *out = 0;
     found = find_candidates(copy);
     fz_free(ctx, copy);
-    if (!found)
-        fz_throw(ctx, FZ_ERROR_GENERIC, "couldn't find system font '%s'", name);
-    fz_warn(ctx, "loading non-embedded font '%s' from '%s'", name, found->filePath);
-    font = load_font_file(ctx, name, found->filePath, found->index, !is_fallback_face(found->faceName));
+    return found;
+}
+
+fz_font *load_system_font_face(fz_context *ctx, const char *name, const system_font_entry *face)
+{
+    fz_font *font;
+    fz_warn(ctx, "loading non-embedded font '%s' from '%s'", name, face->filePath);
+    font = load_font_file(ctx, name, face->filePath, face->index, !is_fallback_face(face->faceName));
     fz_font_flags(font)->ft_substitute = 1;
     return font;
+}
+
+static fz_font *load_system_font_by_name(fz_context *ctx, const char *name)
+{
+    const system_font_entry *found = find_system_font_face(ctx, name);
+    if (!found)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "couldn't find system font '%s'", name);
+    return load_system_font_face(ctx, name, found);
 }
 
 /* Set on the face of a font that is the very font a document names (or its Windows equivalent),
@@ -236,9 +254,7 @@ static const int collection_characters[4][3] = {
     {0xD55C, 0xAC00, '1'}, /* Korea1: 한 가 */
 };
 
-static int is_cjk_collection(int ordering) { return ordering >= FZ_ADOBE_CNS && ordering <= FZ_ADOBE_KOREA; }
-
-static int covers_collection(fz_context *ctx, fz_font *font, int ordering)
+int covers_collection(fz_context *ctx, fz_font *font, int ordering)
 {
     const int *characters = collection_characters[is_cjk_collection(ordering) ? ordering : FZ_ADOBE_GB];
     size_t i;
@@ -272,18 +288,28 @@ static fz_font *load_covering_font(fz_context *ctx, const char *name, int orderi
     return font;
 }
 
-/* The usual Windows font of the collection: serif MingLiU, SimSun, MS-Mincho, Batang; sans-serif
-   DFKaiShu-SB-Estd-BF, KaiTi (then KaiTi_GB2312), MS-Gothic, Gulim. */
-static fz_font *load_collection_font(fz_context *ctx, int ordering, int serif)
+int collection_font_names(int ordering, int serif, const char *names[2])
 {
     static const char *const serifNames[] = {"MingLiU", "SimSun", "MS-Mincho", "Batang"};
     static const char *const sansNames[] = {"DFKaiShu-SB-Estd-BF", "KaiTi", "MS-Gothic", "Gulim"};
-    fz_font *font;
+    static const char gb1SansAlternative[] = "KaiTi_GB2312";
     if (!is_cjk_collection(ordering))
-        return NULL;
-    font = load_covering_font(ctx, serif ? serifNames[ordering] : sansNames[ordering], ordering);
-    if (!font && !serif && ordering == FZ_ADOBE_GB)
-        font = load_covering_font(ctx, "KaiTi_GB2312", ordering);
+        return 0;
+    names[0] = serif ? serifNames[ordering] : sansNames[ordering];
+    if (serif || ordering != FZ_ADOBE_GB)
+        return 1;
+    names[1] = gb1SansAlternative;
+    return 2;
+}
+
+/* The first of the collection's usual Windows fonts in the style that has its glyphs. */
+static fz_font *load_collection_font(fz_context *ctx, int ordering, int serif)
+{
+    const char *names[2];
+    int count = collection_font_names(ordering, serif, names), i;
+    fz_font *font = NULL;
+    for (i = 0; i < count && !font; ++i)
+        font = load_covering_font(ctx, names[i], ordering);
     return font;
 }
 
@@ -307,81 +333,8 @@ fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int 
         return tag_as_named(ctx, font);
     font = load_collection_font(ctx, ordering, serif);
     if (!font)
-        font = load_covering_font(ctx, fallback_faces[is_cjk_collection(ordering) ? ordering : FZ_ADOBE_GB], ordering);
+        font = load_covering_font(ctx, fallback_face_name(ordering), ordering);
     if (!font)
         font = load_glyphless_stand_in(ctx, name);
     return font;
-}
-
-/* The collection whose fonts draw a script: kana Japanese, Hangul Korean, Bopomofo Traditional
-   Chinese; Han and other scripts by the text's language, Simplified Chinese where it is unknown. */
-static int collection_of_script(int script, int language)
-{
-    switch (script) {
-    case UCDN_SCRIPT_HIRAGANA:
-    case UCDN_SCRIPT_KATAKANA:
-        return FZ_ADOBE_JAPAN;
-    case UCDN_SCRIPT_HANGUL:
-        return FZ_ADOBE_KOREA;
-    case UCDN_SCRIPT_BOPOMOFO:
-        return FZ_ADOBE_CNS;
-    }
-    switch (language) {
-    case FZ_LANG_ja:
-        return FZ_ADOBE_JAPAN;
-    case FZ_LANG_ko:
-        return FZ_ADOBE_KOREA;
-    case FZ_LANG_zh_Hant:
-        return FZ_ADOBE_CNS;
-    }
-    return FZ_ADOBE_GB;
-}
-
-static int is_cjk_script(int script)
-{
-    return script == UCDN_SCRIPT_HAN || script == UCDN_SCRIPT_HIRAGANA || script == UCDN_SCRIPT_KATAKANA ||
-           script == UCDN_SCRIPT_HANGUL || script == UCDN_SCRIPT_BOPOMOFO;
-}
-
-fz_font *LoadSystemFallbackFont(fz_context *ctx, int script, int language, int serif, int bold, int italic)
-{
-    int ordering = collection_of_script(script, language);
-    fz_font *font;
-    (void)bold;
-    (void)italic;
-    /* A font of the script in the other style beats no glyph at all. */
-    if (is_cjk_script(script)) {
-        font = load_collection_font(ctx, ordering, serif);
-        if (!font)
-            font = load_collection_font(ctx, ordering, !serif);
-    } else
-        font = load_listed_font(ctx, windows_core_font_name(serif ? "Times-Roman" : "Helvetica"));
-    if (!font)
-        font = load_covering_font(ctx, fallback_faces[ordering], ordering);
-    return font;
-}
-
-/* The script that MuPDF's fallback lookup takes for a character: CJK punctuation and full-width
-   forms count as Han unless they are kana, Hangul or Bopomofo. */
-static int fallback_script_of(int ucs)
-{
-    int script = ucdn_get_script(ucs);
-    if (((ucs >= 0x3000 && ucs <= 0x303F) || (ucs >= 0xFF00 && ucs <= 0xFFEF)) && !is_cjk_script(script))
-        return UCDN_SCRIPT_HAN;
-    return script;
-}
-
-int HasFallbackFontForScriptOf(fz_context *ctx, fz_font *font, int ucs)
-{
-    static const int hanLanguages[] = {FZ_LANG_zh_Hans, FZ_LANG_zh_Hant, FZ_LANG_ja, FZ_LANG_ko};
-    fz_font_flags_t *flags = fz_font_flags(font);
-    int script = fallback_script_of(ucs);
-    int bold = flags->is_bold || flags->fake_bold, italic = flags->is_italic || flags->fake_italic;
-    size_t i;
-    if (script != UCDN_SCRIPT_HAN)
-        return fz_load_fallback_font(ctx, script, FZ_LANG_UNSET, flags->is_serif, bold, italic) != NULL;
-    for (i = 0; i < COUNT_OF(hanLanguages); ++i)
-        if (fz_load_fallback_font(ctx, script, hanLanguages[i], flags->is_serif, bold, italic))
-            return 1;
-    return 0;
 }

@@ -15,11 +15,12 @@ fz_font *LoadSystemFont(fz_context *ctx, const char *name, int bold, int italic,
    when it has the collection's glyphs. Where none has them, a font without them, so that the text
    that would be lost can be told where it is drawn (PageTextCheck.h). */
 fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int serif);
-/* A font for characters that the font drawing them lacks, by Unicode script (UCDN) and language:
-   CJK scripts take their collection's Windows font, other scripts Arial or Times New Roman, then
-   the fallback's face of the script or language (Latin, Greek and Cyrillic included). NULL where
-   none is found. */
-fz_font *LoadSystemFallbackFont(fz_context *ctx, int script, int language, int serif, int bold, int italic);
+/* The font for a character that font lacks: the first face of the chain of the character's
+   Unicode script (UCDN) and language that has it, its glyph id in gid. CJK scripts take their
+   collection's Windows fonts, other scripts Arial or Times New Roman, then the fallback's face of
+   the script or language (Latin, Greek, Cyrillic and symbols included). NULL where no face has
+   it. The font stays the context's: each face is loaded once per font context. */
+fz_font *LoadSystemFallbackFont(fz_context *ctx, fz_font *font, int unicode, int script, int language, int *gid);
 /* Whether a font came from these hooks as the very font the document names, not as a stand-in. */
 int IsFontNamedByDocument(fz_context *ctx, fz_font *font);
 /* Whether a font stands in for one that the document does not embed: found by these hooks, one of

@@ -134,6 +134,9 @@ TEST(CjkFallback, ACharacterTheFontLacksComesFromTheFallbackOrAloneIsLost) {
     } cases[] = {
         {L"cjk-missing-from-latin-font.pdf", "Nimbus Sans;Noto Sans CJK SC;", 6, 6},  // Text 中文
         {L"character-no-font-has.pdf", "Noto Sans CJK SC;", 5, 4},  // 中文, U+2A6D6, 字体
+        // Symbols in an Arial that is not installed: MuPDF's own Helvetica draws the letters, the
+        // fallback the symbols.
+        {L"symbols-in-arial.pdf", "Nimbus Sans;Noto Sans CJK SC;", 30, 30},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(ExpectGlyphsOnADrawnPage(c.pdf, c.characters, c.characterGlyphs).families, c.families)

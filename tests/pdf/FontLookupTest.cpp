@@ -18,24 +18,9 @@ namespace {
 class FontsFolder : public ::testing::Environment {
 public:
     void SetUp() override {
-        wchar_t windows[MAX_PATH] = {};
-        ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
-        fonts_ = std::wstring(windows) + L"\\Fonts\\";
-        CreateDirectoryW(fonts_.c_str(), nullptr);
-        WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW(pdftest::Fixture(L"fonts\\*").c_str(), &found);
-        ASSERT_NE(search, INVALID_HANDLE_VALUE);
-        do {
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-            ASSERT_TRUE(CopyFileW(pdftest::Fixture(std::wstring(L"fonts\\") + found.cFileName).c_str(),
-                                  (fonts_ + found.cFileName).c_str(), FALSE));
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
+        ASSERT_TRUE(pdftest::InstallFixtureFonts(L"fonts"));
         ASSERT_TRUE(pdftest::PlaceShippedFallbackFont());
     }
-
-private:
-    std::wstring fonts_;
 };
 
 ::testing::Environment* const fontsFolder = ::testing::AddGlobalTestEnvironment(new FontsFolder);

@@ -176,11 +176,19 @@ static void count_glyphs(fz_context *ctx, fz_device *dev, const fz_text *text, f
         }
         for (i = 0; i < span->len; ++i) {
             const fz_text_item *item = &span->items[i];
+            int ownGlyph;
             if (item->ucs <= 0 || item->ucs == ' ')
                 continue;
+            ownGlyph = face && item->gid > 0 && (FT_UInt)item->gid == FT_Get_Char_Index(face, (FT_ULong)item->ucs);
+            if (out->characters < (int)(sizeof(out->drawn) / sizeof(out->drawn[0]))) {
+                drawn_character *drawn = &out->drawn[out->characters];
+                drawn->ucs = item->ucs;
+                drawn->ownGlyph = ownGlyph;
+                if (face && face->family_name)
+                    strncpy(drawn->family, face->family_name, sizeof(drawn->family) - 1);
+            }
             ++out->characters;
-            if (face && item->gid > 0 && (FT_UInt)item->gid == FT_Get_Char_Index(face, (FT_ULong)item->ucs))
-                ++out->characterGlyphs;
+            out->characterGlyphs += ownGlyph;
         }
     }
 }

@@ -20,12 +20,19 @@ void probe_system_cjk_font(const char *name, int ordering, int serif, font_probe
 /* Runs page 1 of a PDF with the hooks installed; the warnings tell which fonts were loaded.
    0 when the page ran. */
 int probe_pdf_fonts(const char *utf8Path, font_probe *out);
+/* One character that page 1 shows, in the order shown. */
+typedef struct drawn_character {
+    int ucs;
+    int ownGlyph;     /* drawn as its own glyph in its font, not as a box */
+    char family[64];  /* the family of the font that drew it */
+} drawn_character;
 /* The glyphs that page 1 of a PDF shows, with the hooks installed. */
 typedef struct glyph_probe {
     int characters;      /* glyphs that stand for a character */
     int characterGlyphs; /* of these, drawn as their character's own glyph in their font */
     char family[128];    /* the family of the font of the last glyph */
     char families[512];  /* each family that drew a glyph, once, in order, each followed by ";" */
+    drawn_character drawn[64]; /* the first characters */
     int errorRaised;
     char error[256];
 } glyph_probe;

@@ -214,7 +214,8 @@ TEST_F(PdfRender, WithoutAnyFontEveryLookupFails) {
 }
 
 // MuPDF would draw such text with a Latin font's glyphs, which OCR reads as Latin text; where no
-// font of the script is there at all, CJK characters in a Latin font or amid drawn text are lost too.
+// font of the script is there at all, CJK characters in a Latin font or amid drawn text are lost
+// too, and so are symbols.
 TEST_F(PdfRender, CjkTextWithoutAnyFontFailsItsPageInsteadOfShowingOtherGlyphs) {
     const wchar_t* const pdfs[] = {L"chinese.pdf",          L"cjk-gb1.pdf",
                                    L"cjk-cns1.pdf",         L"cjk-japan1.pdf",
@@ -222,7 +223,8 @@ TEST_F(PdfRender, CjkTextWithoutAnyFontFailsItsPageInsteadOfShowingOtherGlyphs) 
                                    L"identity-gbk.pdf",     L"identity-gbk-tounicode.pdf",
                                    L"identity-simsun.pdf",  L"identity-simsun-tounicode.pdf",
                                    L"tounicode-contradicts-gb1.pdf", L"tounicode-contradicts-unigb.pdf",
-                                   L"cjk-missing-from-latin-font.pdf", L"character-no-font-has.pdf"};
+                                   L"cjk-missing-from-latin-font.pdf", L"character-no-font-has.pdf",
+                                   L"symbols-in-arial.pdf"};
     DisplayDc display;
     std::wstring folder = pdftest::NewFolder(L"no-cjk-font");
     for (const wchar_t* pdf : pdfs) {

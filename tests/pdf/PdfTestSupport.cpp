@@ -6,6 +6,7 @@
 #include "GdiplusHandles.h"
 #include "ProgramFolder.h"
 #include "TestEnv.h"
+#include "TestFiles.h"
 #include "TextConvert.h"
 
 namespace pdftest {
@@ -67,6 +68,19 @@ bool PlaceShippedFallbackFont() {
     const std::wstring shipped = HostPath(KORVELL_SHIPPED_FALLBACK_FONT);
     const wchar_t* name = wcsrchr(shipped.c_str(), L'\\') + 1;
     return CopyFileW(shipped.c_str(), (GetProgramFolder() + name).c_str(), FALSE) != FALSE;
+}
+
+bool InstallFixtureFonts(const std::wstring& folder) {
+    wchar_t windows[MAX_PATH] = {};
+    if (GetWindowsDirectoryW(windows, MAX_PATH) == 0) return false;
+    const std::wstring fonts = std::wstring(windows) + L"\\Fonts\\";
+    CreateDirectoryW(fonts.c_str(), nullptr);
+    const std::vector<std::wstring> names = testfiles::NamesIn(Fixture(folder));
+    bool copied = !names.empty();
+    for (const std::wstring& name : names) {
+        copied = CopyFileW(Fixture(folder + L"\\" + name).c_str(), (fonts + name).c_str(), FALSE) && copied;
+    }
+    return copied;
 }
 
 std::wstring NewFolder(const std::wstring& name) {

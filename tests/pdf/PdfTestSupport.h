@@ -24,6 +24,9 @@ bool SavePageArtifact(const CPdfPage& page, const std::wstring& name);
 // Copies the fallback font as the build ships it beside the test program (the launcher stages
 // only programs and libraries); true when it is there.
 bool PlaceShippedFallbackFont();
+// Copies every file of a fixture folder into the Windows fonts folder; true when all were copied.
+// The process's font list is made once: call this before the first document opens.
+bool InstallFixtureFonts(const std::wstring& folder);
 // A new empty folder inside the test's work folder.
 std::wstring NewFolder(const std::wstring& name);
 

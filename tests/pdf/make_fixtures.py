@@ -625,6 +625,16 @@ def format4_cmap(mapping):
     return struct.pack(">HHHHI", 0, 1, 3, 1, 12) + subtable
 
 
+def lacking_font(source, out, postscript, family, characters, face_offset=None):
+    """A font that has only the given characters: its cmap maps no others, and its glyphs have no
+    names by which the rest could be found."""
+    tables = renamed_tables(source, postscript, family, face_offset=face_offset)
+    tables[b"cmap"] = format4_cmap(dict(zip(map(ord, characters), cmap_lookup(source, face_offset or 0, characters))))
+    tables[b"post"] = struct.pack(">I", 0x00030000) + tables[b"post"][4:32]
+    with open(out, "wb") as f:
+        f.write(sfnt(tables))
+
+
 def make_fonts(out):
     fonts = os.path.join(out, "fonts")
     os.makedirs(fonts, exist_ok=True)
@@ -639,11 +649,8 @@ def make_fonts(out):
     renamed_font(WQY, os.path.join(fonts, "kaiti_gb2312.ttf"), "KaiTi_GB2312", "KaiTi_GB2312", face_offset=0)
     shutil.copyfile(WQY, os.path.join(fonts, "wqy-microhei.ttc"))
     # A Chinese font with digits but no Latin letters.
-    han_only = "\u56fd\u4e2d\u7b2c\u9875 0123456789"
-    tables = renamed_tables(WQY, "HanOnly", "HanOnly", face_offset=0)
-    tables[b"cmap"] = format4_cmap(dict(zip(map(ord, han_only), cmap_lookup(WQY, 0, han_only))))
-    with open(os.path.join(fonts, "hanonly.ttf"), "wb") as f:
-        f.write(sfnt(tables))
+    lacking_font(WQY, os.path.join(fonts, "hanonly.ttf"), "HanOnly", "HanOnly", "\u56fd\u4e2d\u7b2c\u9875 0123456789",
+                 face_offset=0)
     # Name records of other platforms: a Macintosh family is read; records that cannot be decoded
     # (an unknown platform, odd UTF-16, an overlong Macintosh name) are skipped, not fatal.
     tables = renamed_tables(DEJAVU, None, None)
@@ -670,6 +677,46 @@ def make_fonts(out):
         f.write(b"ttcf" + struct.pack(">II", 0x00010000, 0xFFFFFFFF) + b"\0" * 16)
 
 
+# Printable ASCII and Latin-1 without \u00e9 and \u00ef; no symbols, no CJK.
+LATIN_WITHOUT_ACCENTS = "".join(chr(c) for c in list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
+                                if c not in (0xE9, 0xEF))
+
+
+def make_lacking_fonts(out):
+    """Installed fonts that lack characters which a later face of the fallback chain has: an Arial
+    without \u00e9, \u00ef and symbols, a SimSun with few ideographs, and a full KaiTi_GB2312."""
+    fonts = os.path.join(out, "fonts-lacking")
+    os.makedirs(fonts, exist_ok=True)
+    lacking_font(LIBERATION, os.path.join(fonts, "arial.ttf"), "ArialMT", "Arial", LATIN_WITHOUT_ACCENTS)
+    lacking_font(WQY, os.path.join(fonts, "simsun.ttf"), "SimSun", "SimSun", "\u56fd\u4e2d\u6587 0123456789",
+                 face_offset=0)
+    renamed_font(WQY, os.path.join(fonts, "kaiti_gb2312.ttf"), "KaiTi_GB2312", "KaiTi_GB2312", face_offset=0)
+
+
+def make_fallback_chain_pdfs(out):
+    # Symbols that Chinese documents put in a font named Arial (Identity-H with a ToUnicode map),
+    # three lines of them between Latin letters.
+    text = "Tel\u2460\u2461\u203b\u3012\u2605No" * 3
+    codes = list(range(1, len(text) + 1))
+    widths = b" ".join(b"%d" % {"T": 611, "e": 556, "l": 222, "N": 722, "o": 556}.get(ch, 1000) for ch in text)
+    arial = type0_font(b"Arial", b"CIDFontType2", b"Identity", b"Identity-H", to_unicode=to_unicode_cmap(codes, text),
+                       extra=b" /CIDToGIDMap /Identity /W [1 [%s]]" % widths)
+    lines = b"".join(b"<%s> Tj 0 -30 Td " % b"".join(b"%04x" % c for c in codes[i:i + 10]) for i in range(0, 30, 10))
+    one_page_pdf(os.path.join(out, "symbols-in-arial.pdf"), 300, 120, b"BT /F1 24 Tf 10 90 Td %s ET" % lines, [arial])
+    # Accented letters in a simple Arial (WinAnsi): "Caf\u00e9 na\u00efve".
+    simple_arial = lambda first: [
+        b"<< /Type /Font /Subtype /TrueType /BaseFont /Arial /FirstChar 32 /LastChar 255 /Encoding /WinAnsiEncoding "
+        b"/FontDescriptor %d 0 R >>" % (first + 1),
+        b"<< /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [-665 -325 2000 1040] /ItalicAngle 0 "
+        b"/Ascent 905 /Descent -212 /CapHeight 716 /StemV 80 >>"]
+    one_page_pdf(os.path.join(out, "accents-in-arial.pdf"), 300, 60, b"BT /F1 28 Tf 10 20 Td (Caf\351 na\357ve) Tj ET",
+                 [simple_arial])
+    # Ideographs in the very SimSun the page names, which lacks two of them: "\u4e2d\u6587\u5b57\u4f53".
+    simsun = type0_font(b"SimSun", b"CIDFontType2", b"GB1", b"UniGB-UTF16-H")
+    one_page_pdf(os.path.join(out, "han-missing-from-simsun.pdf"), 300, 70,
+                 b"BT /F1 40 Tf 10 20 Td <%s> Tj ET" % utf16("\u4e2d\u6587\u5b57\u4f53"), [simsun])
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -684,7 +731,9 @@ def main():
     make_identity_pdfs(out)
     make_contradicted_pdfs(out)
     make_missing_glyph_pdfs(out)
+    make_fallback_chain_pdfs(out)
     make_fonts(out)
+    make_lacking_fonts(out)
     open(os.path.join(out, ".done"), "w").close()
 
 

@@ -1,0 +1,110 @@
+// Characters that the fonts a page names lack, with installed fonts that lack them too: an Arial
+// without accented letters and symbols, a SimSun with few ideographs, a full KaiTi_GB2312, and
+// the fallback font beside the program. Each character is drawn from the first face of its
+// script's fallback chain that has it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FontProbe.h"
+#include "PdfDocument.h"
+#include "PdfTestSupport.h"
+#include "TextConvert.h"
+
+namespace {
+
+class LackingFonts : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(pdftest::InstallFixtureFonts(L"fonts-lacking"));
+        ASSERT_TRUE(pdftest::PlaceShippedFallbackFont());
+    }
+};
+
+::testing::Environment* const lackingFonts = ::testing::AddGlobalTestEnvironment(new LackingFonts);
+
+std::string Name(const wchar_t* pdf) { return WideToUtf8(pdf); }
+
+// Characters and the family expected to draw each of them.
+struct DrawnBy {
+    const wchar_t* characters;
+    const char* family;
+};
+
+// The expected family of a character; nullptr when the case does not name it.
+const char* ExpectedFamily(const std::vector<DrawnBy>& expected, int ucs) {
+    for (const DrawnBy& drawn : expected) {
+        if (wcschr(drawn.characters, static_cast<wchar_t>(ucs))) return drawn.family;
+    }
+    return nullptr;
+}
+
+TEST(FontFallback, EachCharacterComesFromTheFirstFaceOfItsChainThatHasIt) {
+    const struct {
+        const wchar_t* pdf;
+        int characters;
+        std::vector<DrawnBy> drawn;
+    } cases[] = {
+        // Symbols in Arial: Arial and Times New Roman stand first in their chain, the fallback's face
+        // after them; 〒 counts as Han, whose sans-serif chain has KaiTi_GB2312 first.
+        {L"symbols-in-arial.pdf", 30,
+         {{L"TelNo", "Arial"}, {L"\x2460\x2461\x203B\x2605", "Noto Sans CJK SC"}, {L"\x3012", "KaiTi_GB2312"}}},
+        // Latin letters that Arial lacks.
+        {L"accents-in-arial.pdf", 9, {{L"Cafnave", "Arial"}, {L"\xE9\xEF", "Noto Sans CJK SC"}}},
+        // Ideographs that the page's SimSun lacks come from the next Chinese font that has them,
+        // before the fallback.
+        {L"han-missing-from-simsun.pdf", 4, {{L"\x4E2D\x6587", "SimSun"}, {L"\x5B57\x4F53", "KaiTi_GB2312"}}},
+    };
+    for (const auto& c : cases) {
+        glyph_probe glyphs;
+        ASSERT_EQ(probe_pdf_glyphs(pdftest::FixtureUtf8(c.pdf).c_str(), &glyphs), 0) << Name(c.pdf) << glyphs.error;
+        ASSERT_EQ(glyphs.characters, c.characters) << Name(c.pdf);
+        for (int i = 0; i < c.characters; ++i) {
+            const drawn_character& drawn = glyphs.drawn[i];
+            const char* family = ExpectedFamily(c.drawn, drawn.ucs);
+            ASSERT_NE(family, nullptr) << Name(c.pdf) << " U+" << std::hex << drawn.ucs;
+            EXPECT_TRUE(drawn.ownGlyph) << Name(c.pdf) << " U+" << std::hex << drawn.ucs;
+            EXPECT_STREQ(drawn.family, family) << Name(c.pdf) << " U+" << std::hex << drawn.ucs;
+        }
+        CPdfDocument document;
+        ASSERT_TRUE(pdftest::RenderFirstPage(document, c.pdf)) << Name(c.pdf);
+        EXPECT_EQ(document.page()->failure(), PdfPageFailure::kNone) << Name(c.pdf);
+        pdftest::SavePageArtifact(*document.page(), std::wstring(c.pdf, wcslen(c.pdf) - 4) + L"-lacking");
+    }
+}
+
+// How often each "loading non-embedded font" warning names a file, repeats included.
+int LoadsOf(const std::string& warnings, const std::string& file) {
+    std::istringstream lines(warnings);
+    std::string line;
+    int loads = 0;
+    bool lastWasLoad = false;
+    while (std::getline(lines, line)) {
+        int repeats = 0;
+        if (lastWasLoad && sscanf(line.c_str(), "... repeated %d times...", &repeats) == 1) {
+            loads += repeats - 1;
+            continue;
+        }
+        const std::string ending = file + "'";
+        lastWasLoad = line.rfind("loading non-embedded font", 0) == 0 && line.size() >= ending.size() &&
+                      line.compare(line.size() - ending.size(), ending.size(), ending) == 0;
+        loads += lastWasLoad ? 1 : 0;
+    }
+    return loads;
+}
+
+// Thirty characters, eighteen of them missing from the page's Arial: each face is loaded once, and
+// the chain does not load the page's own font again.
+TEST(FontFallback, EachFaceIsLoadedOncePerDocument) {
+    font_probe probe;
+    ASSERT_EQ(probe_pdf_fonts(pdftest::FixtureUtf8(L"symbols-in-arial.pdf").c_str(), &probe), 0) << probe.error;
+    EXPECT_EQ(LoadsOf(probe.warnings, "arial.ttf"), 1) << probe.warnings;
+    EXPECT_EQ(LoadsOf(probe.warnings, "kaiti_gb2312.ttf"), 1) << probe.warnings;
+    EXPECT_EQ(LoadsOf(probe.warnings, "NotoSansCJK-Regular.ttc"), 1) << probe.warnings;
+}
+
+}  // namespace
