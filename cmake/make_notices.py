@@ -67,15 +67,26 @@ class Owners:
                 parts = line.split()
                 if len(parts) == 2:
                     self.sources[parts[0]] = parts[1]
+        self.installed = {}
 
     def is_own(self, path):
         return path.startswith(self.own)
+
+    def look_up(self, paths):
+        """Asks the package database once for every installed file among paths: it reads all
+        its file lists at each call, so a call per file would cost seconds each on a busy
+        machine."""
+        wanted = sorted({p for p in paths if not self.is_own(p) and not p.startswith(self.prefix_lib)
+                         and p not in self.installed})
+        if wanted:
+            self.installed.update(installed_owners(wanted))
 
     def owner(self, path):
         """(package, version, copyright file) of a library file that is not our own."""
         if path.startswith(self.prefix_lib):
             return self._prefix_owner(path)
-        return self._installed_owner(path)
+        self.look_up([path])
+        return self.installed[path]
 
     def _prefix_owner(self, path):
         source = self.sources.get(os.path.basename(path))
@@ -90,18 +101,36 @@ class Owners:
         with open(os.path.join(folder, "version"), encoding="utf-8") as version:
             return source, version.read().strip(), copyright_file
 
-    @staticmethod
-    def _installed_owner(path):
-        found = subprocess.run(["dpkg-query", "-S", path], capture_output=True, text=True)
-        if found.returncode != 0:
+
+def installed_owners(paths):
+    """{path: (package, version, copyright file)} for installed files, in two queries."""
+    # "package[:arch][, package...]: path" a line; diversions add lines of their own.
+    found = subprocess.run(["dpkg-query", "-S", *paths], capture_output=True, text=True)
+    wanted = set(paths)
+    package_of = {}
+    for line in found.stdout.splitlines():
+        if line.startswith(("diversion by ", "local diversion ")):
+            continue
+        packages, separator, path = line.partition(": ")
+        if separator and path in wanted and path not in package_of:
+            package_of[path] = packages.split(",")[0].split(":")[0].strip()
+    for path in paths:
+        if path not in package_of:
             raise NoticeError(f"{path}: no installed package holds this file")
-        package = found.stdout.split(":", 1)[0].split(",")[0].strip()
-        version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
-                                 capture_output=True, text=True, check=True).stdout.strip()
+    packages = sorted(set(package_of.values()))
+    listed = subprocess.run(["dpkg-query", "-W", "-f=${Package}\t${Version}\n", *packages],
+                            capture_output=True, text=True, check=True).stdout
+    version_of = {}
+    for line in listed.splitlines():
+        package, _, version = line.partition("\t")
+        version_of.setdefault(package, version)
+    owners = {}
+    for path, package in package_of.items():
         copyright_file = f"/usr/share/doc/{package}/copyright"
         if not os.path.isfile(copyright_file):
             raise NoticeError(f"{path}: package {package} has no {copyright_file}")
-        return package, version, copyright_file
+        owners[path] = package, version_of[package], copyright_file
+    return owners
 
 
 def read_text(path):
@@ -112,11 +141,13 @@ def read_text(path):
 
 def sections(maps, owners):
     """[(heading lines, text)]: one section for each distinct text, packages sharing it together."""
-    files_of = {}
+    linked = set()
     for map_path in maps:
-        for path in linked_files(map_path, owners.own):
-            if not owners.is_own(path):
-                files_of.setdefault(owners.owner(path), set()).add(os.path.basename(path))
+        linked |= {path for path in linked_files(map_path, owners.own) if not owners.is_own(path)}
+    owners.look_up(linked)
+    files_of = {}
+    for path in sorted(linked):
+        files_of.setdefault(owners.owner(path), set()).add(os.path.basename(path))
     by_text = {}
     for (package, version, copyright_file), files in sorted(files_of.items()):
         heading = f"{package} {version}: {', '.join(sorted(files))}"

@@ -39,9 +39,11 @@ def check_shipped(args):
         fail("the notices have line ends other than CR LF")
     sections = read_sections(raw.decode("utf-8-sig").replace("\r\n", "\n"))
     owners = make_notices.Owners(args.prefix, args.prefix_sources, args.own)
+    linked = {map_path: make_notices.linked_files(map_path, owners.own) for map_path in args.maps}
+    owners.look_up(set().union(*linked.values()))
     seen = set()
     for map_path in args.maps:
-        for path in make_notices.linked_files(map_path, owners.own):
+        for path in linked[map_path]:
             if owners.is_own(path) or path in seen:
                 continue
             seen.add(path)
