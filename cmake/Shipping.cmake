@@ -37,6 +37,13 @@ function(korvell_shipped_file target)
   set_property(GLOBAL APPEND PROPERTY KORVELL_SHIPPED_TARGETS ${target})
 endfunction()
 
+# korvell_ship_folder_part(target)
+# A target that places a file of the ship folder other than the shipped programs (the font, the
+# texts): `ship` builds it.
+function(korvell_ship_folder_part target)
+  set_property(GLOBAL APPEND PROPERTY KORVELL_SHIP_FOLDER_PARTS ${target})
+endfunction()
+
 # korvell_shipped_notices(file)
 # One notices file beside the program: the program's own licence and where its source is, then
 # the copyright and licence text of every library that went into a shipped file, taken from its
@@ -58,6 +65,7 @@ function(korvell_shipped_notices name)
     COMMENT "Writing the notices of the libraries inside the shipped files"
     VERBATIM)
   add_custom_target(shipped_notices ALL DEPENDS ${notices})
+  korvell_ship_folder_part(shipped_notices)
   set(KORVELL_SHIPPED_NOTICES ${notices} PARENT_SCOPE)
 endfunction()
 
@@ -71,7 +79,18 @@ function(korvell_shipped_licence)
     COMMENT "Placing the program's licence beside it"
     VERBATIM)
   add_custom_target(shipped_licence ALL DEPENDS ${licence})
+  korvell_ship_folder_part(shipped_licence)
   set(KORVELL_SHIPPED_LICENCE ${licence} PARENT_SCOPE)
+endfunction()
+
+# korvell_ship_target()
+# `ship`: the ship folder alone, the shipped files and everything beside them, without the test
+# programs (scripts/run builds it).
+function(korvell_ship_target)
+  get_property(targets GLOBAL PROPERTY KORVELL_SHIPPED_TARGETS)
+  get_property(parts GLOBAL PROPERTY KORVELL_SHIP_FOLDER_PARTS)
+  add_custom_target(ship)
+  add_dependencies(ship ${targets} ${parts})
 endfunction()
 
 # korvell_source_archive()
