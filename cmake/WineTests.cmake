@@ -3,10 +3,12 @@
 # Builds a GoogleTest program and registers it with CTest, run by the Wine launcher in a
 # prefix of its own. STANDINS starts the local OCR and web-service stand-ins for it, DISPLAY
 # gives it an Xvfb display and the program's manifest. A 32-bit build's tests run under the
-# 32-bit loader in a 32-bit prefix.
+# 32-bit loader in a 32-bit prefix; where the machine refuses 32-bit programs, the launcher ends
+# such a run with KORVELL_WINE_SKIPPED and CTest reports the test as skipped.
 set(KORVELL_WINE_RUNNER ${CMAKE_SOURCE_DIR}/tests/harness/run_wine.py)
 set(KORVELL_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
 set(KORVELL_WINE_WORK ${CMAKE_BINARY_DIR}/wine-runs)
+set(KORVELL_WINE_SKIPPED 77)  # run_wine.SKIPPED
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(KORVELL_WINE_ARCH i686)
 else()
@@ -32,7 +34,7 @@ function(korvell_add_wine_run name program)
   add_test(NAME ${name}
     COMMAND python3 ${KORVELL_WINE_RUNNER} ${options} --timeout ${RUN_TIMEOUT} -- ${program} ${RUN_ARGS})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_template
-    TIMEOUT ${RUN_TIMEOUT} LABELS "wine;${RUN_LABELS}")
+    TIMEOUT ${RUN_TIMEOUT} SKIP_RETURN_CODE ${KORVELL_WINE_SKIPPED} LABELS "wine;${RUN_LABELS}")
 endfunction()
 
 function(korvell_wine_test)

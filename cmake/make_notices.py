@@ -7,8 +7,8 @@ scripts/deps/build-prefix keeps, for the toolchain's libraries the installed pac
 /usr/share/doc/<package>/copyright. A library whose package or text cannot be found stops the
 build: a shipped file must not carry a library without its notice.
 
-The file is UTF-8 with a byte order mark and CR LF line ends, so that Notepad on a Chinese
-Windows shows it right instead of reading it as code page 936 or as one long line.
+It opens with the program's own licence and where its source is, and is written as every text
+beside the program is (cmake/notepad_text.py).
 """
 import argparse
 import os
@@ -16,8 +16,24 @@ import re
 import subprocess
 import sys
 
+from notepad_text import read_text, write_notepad_text
+
 RULE = "=" * 78
 SUBRULE = "-" * 78
+# The program itself: MuPDF and jbig2dec, linked in, are AGPL-3.0-or-later, which the whole
+# program then is; FreeType's other option, its own licence, does not go with that one.
+OWN_LICENCE = [
+    "Korvell OCR 按 GNU Affero 通用公共许可证第 3 版或（由您选择）任何更新版本（AGPL-3.0-or-later）授权，"
+    "许可证全文见同一文件夹中的 {licence}。本版本的完整对应源代码（本项目的源代码树，以及构建时所用每个库的 Debian "
+    "源码包和我们的补丁）在与本程序一同分发的 {archive} 中。其中的 FreeType 按其 GNU 通用公共许可证第 2 版或更新版本的选项使用。",
+    "Korvell OCR is licensed under the GNU Affero General Public License, version 3 or (at your",
+    "option) any later version (AGPL-3.0-or-later); its full text is in {licence} beside this file.",
+    "The complete corresponding source of this release (the project's source tree, and the Debian",
+    "source package of every library built into it, with our patches) is in {archive},",
+    "distributed together with this program. FreeType is used in it under its GNU General Public",
+    "License, version 2 or later option.",
+    "",
+]
 INTRO = [
     "Korvell OCR 包含下列第三方软件。每一节先列出软件包、版本及其所在的库文件，然后是该软件的版权声明和许可证全文。",
     "Korvell OCR contains the third-party software below. Each section names the package, its",
@@ -67,15 +83,26 @@ class Owners:
                 parts = line.split()
                 if len(parts) == 2:
                     self.sources[parts[0]] = parts[1]
+        self.installed = {}
 
     def is_own(self, path):
         return path.startswith(self.own)
+
+    def look_up(self, paths):
+        """Asks the package database once for every installed file among paths: it reads all
+        its file lists at each call, so a call per file would cost seconds each on a busy
+        machine."""
+        wanted = sorted({p for p in paths if not self.is_own(p) and not p.startswith(self.prefix_lib)
+                         and p not in self.installed})
+        if wanted:
+            self.installed.update(installed_owners(wanted))
 
     def owner(self, path):
         """(package, version, copyright file) of a library file that is not our own."""
         if path.startswith(self.prefix_lib):
             return self._prefix_owner(path)
-        return self._installed_owner(path)
+        self.look_up([path])
+        return self.installed[path]
 
     def _prefix_owner(self, path):
         source = self.sources.get(os.path.basename(path))
@@ -90,33 +117,47 @@ class Owners:
         with open(os.path.join(folder, "version"), encoding="utf-8") as version:
             return source, version.read().strip(), copyright_file
 
-    @staticmethod
-    def _installed_owner(path):
-        found = subprocess.run(["dpkg-query", "-S", path], capture_output=True, text=True)
-        if found.returncode != 0:
+
+def installed_owners(paths):
+    """{path: (package, version, copyright file)} for installed files, in two queries."""
+    # "package[:arch][, package...]: path" a line; diversions add lines of their own.
+    found = subprocess.run(["dpkg-query", "-S", *paths], capture_output=True, text=True)
+    wanted = set(paths)
+    package_of = {}
+    for line in found.stdout.splitlines():
+        if line.startswith(("diversion by ", "local diversion ")):
+            continue
+        packages, separator, path = line.partition(": ")
+        if separator and path in wanted and path not in package_of:
+            package_of[path] = packages.split(",")[0].split(":")[0].strip()
+    for path in paths:
+        if path not in package_of:
             raise NoticeError(f"{path}: no installed package holds this file")
-        package = found.stdout.split(":", 1)[0].split(",")[0].strip()
-        version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
-                                 capture_output=True, text=True, check=True).stdout.strip()
+    packages = sorted(set(package_of.values()))
+    listed = subprocess.run(["dpkg-query", "-W", "-f=${Package}\t${Version}\n", *packages],
+                            capture_output=True, text=True, check=True).stdout
+    version_of = {}
+    for line in listed.splitlines():
+        package, _, version = line.partition("\t")
+        version_of.setdefault(package, version)
+    owners = {}
+    for path, package in package_of.items():
         copyright_file = f"/usr/share/doc/{package}/copyright"
         if not os.path.isfile(copyright_file):
             raise NoticeError(f"{path}: package {package} has no {copyright_file}")
-        return package, version, copyright_file
-
-
-def read_text(path):
-    """A copyright file's text with LF line ends."""
-    with open(path, encoding="utf-8") as text:
-        return text.read().replace("\r\n", "\n").replace("\r", "\n").rstrip("\n")
+        owners[path] = package, version_of[package], copyright_file
+    return owners
 
 
 def sections(maps, owners):
     """[(heading lines, text)]: one section for each distinct text, packages sharing it together."""
-    files_of = {}
+    linked = set()
     for map_path in maps:
-        for path in linked_files(map_path, owners.own):
-            if not owners.is_own(path):
-                files_of.setdefault(owners.owner(path), set()).add(os.path.basename(path))
+        linked |= {path for path in linked_files(map_path, owners.own) if not owners.is_own(path)}
+    owners.look_up(linked)
+    files_of = {}
+    for path in sorted(linked):
+        files_of.setdefault(owners.owner(path), set()).add(os.path.basename(path))
     by_text = {}
     for (package, version, copyright_file), files in sorted(files_of.items()):
         heading = f"{package} {version}: {', '.join(sorted(files))}"
@@ -124,11 +165,21 @@ def sections(maps, owners):
     return sorted(((headings, text) for text, headings in by_text.items()), key=lambda s: s[0])
 
 
-def notices_text(maps, owners):
-    lines = list(INTRO)
+def notices_text(maps, owners, licence, archive):
+    lines = [line.format(licence=licence, archive=archive) for line in OWN_LICENCE] + INTRO
     for headings, text in sections(maps, owners):
         lines += ["", RULE, *headings, SUBRULE, text]
     return "\n".join(lines) + "\n"
+
+
+def read_sections(text):
+    """{heading line: section text} of notices text with LF line ends: what notices_text wrote."""
+    found = {}
+    for block in text.split("\n" + RULE + "\n")[1:]:
+        headings, _, body = block.partition("\n" + SUBRULE + "\n")
+        for heading in headings.split("\n"):
+            found[heading] = body.rstrip("\n")
+    return found
 
 
 def main():
@@ -136,19 +187,21 @@ def main():
     parser.add_argument("--prefix", required=True, help="the dependency prefix")
     parser.add_argument("--prefix-sources", required=True, help="lines 'library.a source-package'")
     parser.add_argument("--own", required=True, help="the build folder: its libraries are our own")
+    parser.add_argument("--licence", required=True, help="the name of the program's licence file beside it")
+    parser.add_argument("--source-archive", required=True, help="the name of the program's source archive")
     parser.add_argument("--output", required=True)
     parser.add_argument("maps", nargs="+", help="linker maps of the shipped files")
     args = parser.parse_args()
     try:
-        text = notices_text(args.maps, Owners(args.prefix, args.prefix_sources, args.own))
+        text = notices_text(args.maps, Owners(args.prefix, args.prefix_sources, args.own), args.licence,
+                            args.source_archive)
     except (NoticeError, OSError, UnicodeDecodeError) as error:
         print(f"make_notices: {error}", file=sys.stderr)
         # An older file must not pass for the notices of the new build.
         if os.path.exists(args.output):
             os.remove(args.output)
         return 1
-    with open(args.output, "w", encoding="utf-8-sig", newline="\r\n") as output:
-        output.write(text)
+    write_notepad_text(args.output, text)
     return 0
 
 

@@ -8,6 +8,9 @@ import sys
 import xml.etree.ElementTree as ET
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
+from run_wine import SKIPPED  # noqa: E402
+
 W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
 
 
@@ -59,6 +62,11 @@ def rtf_paragraphs(path):
 
 
 def main(folder):
+    # The launcher makes the folder before the test program runs: without it, the test was
+    # skipped (a 32-bit build on a machine that refuses 32-bit programs), and so is this check.
+    if not os.path.isdir(folder):
+        print("skipped: %s was not made: the test that writes the documents did not run" % folder)
+        return SKIPPED
     checked = 0
     for name in sorted(os.listdir(folder)):
         if not name.endswith(".expected"):

@@ -9,6 +9,8 @@ optionally with the local stand-in services and a virtual display.
 
 x86_64 programs run under wine64 in a 64-bit prefix, i686 programs under the 32-bit loader in
 a 32-bit prefix (WINEARCH=win32): a template is made for one architecture and serves only it.
+Where the machine refuses 32-bit programs, an i686 run says so in one line and ends with 77,
+which CTest counts as a skip.
 
 The prefix is a hard-linked copy of a template made once per build (a fresh prefix takes
 seconds; the copy takes milliseconds). Registry files are copied, since Wine rewrites them.
@@ -28,6 +30,20 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
 WINE_FOLDER = "/usr/lib/wine"
+COMMON_SCRIPT = os.path.join(os.path.dirname(os.path.dirname(HERE)), "scripts", "lib", "common.sh")
+# What the launcher returns for a run this machine cannot make at all; the Wine tests are
+# registered with it as their SKIP_RETURN_CODE.
+SKIPPED = 77
+
+
+def runs_32bit_programs():
+    """The setup scripts' own answer (scripts/lib/common.sh); a check that cannot run ends the
+    launcher with its reason."""
+    check = subprocess.run(["bash", "-c", 'source "$1" && if runs_32bit_programs; then exit 0; else exit 3; fi',
+                            "check", COMMON_SCRIPT], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if check.returncode in (0, 3):
+        return check.returncode == 0
+    sys.exit("run_wine: the 32-bit check failed: %s" % (check.stderr.strip() or "exit code %d" % check.returncode))
 
 
 class Wine:
@@ -311,6 +327,10 @@ def main():
             parser.error("--desktop needs --prefix")
         use_virtual_desktop(args.prefix, args.desktop == "virtual")
         return 0
+    if wine.bits == "32" and not runs_32bit_programs():
+        print("run_wine: skipped: this machine refuses 32-bit programs (Exec format error), "
+              "so the 32-bit Wine cannot run the i686 programs")
+        return SKIPPED
     wine.require()
     if args.make_template:
         return make_template(wine, args.make_template)

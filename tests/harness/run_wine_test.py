@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The launcher's edits of files the program and Wine keep (the section "service" of the
-program's config.ini and the desktop setting of a Wine prefix), and what it says without Wine."""
+program's config.ini and the desktop setting of a Wine prefix), and what it says without Wine or
+where the machine refuses 32-bit programs."""
 import codecs
 import os
 import subprocess
@@ -11,7 +12,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from run_wine import update_ini_section, use_virtual_desktop, write_service_settings  # noqa: E402
+from run_wine import SKIPPED, update_ini_section, use_virtual_desktop, write_service_settings  # noqa: E402
 
 STANDINS = {
     "KORVELL_OCR_BASE": "https://localhost:4431",
@@ -95,19 +96,25 @@ class Desktop(unittest.TestCase):
         self.assertIn('[Software\\\\Wine\\\\Explorer]\n"Desktop"="Default"', after)
 
 
+def run_launcher(wine_folder, runs_32bit, options):
+    """The launcher as ctest starts it, with the given Wine folder and answer of the 32-bit check."""
+    launcher = ("import sys, run_wine; run_wine.WINE_FOLDER = sys.argv[1]; "
+                "answer = sys.argv[2] == 'yes'; run_wine.runs_32bit_programs = lambda: answer; "
+                "sys.argv = ['run_wine.py'] + sys.argv[3:]; sys.exit(run_wine.main())")
+    return subprocess.run([sys.executable, "-c", launcher, wine_folder, "yes" if runs_32bit else "no"] + options,
+                          cwd=HERE, capture_output=True, text=True)
+
+
 class MissingWine(unittest.TestCase):
     def test_one_line_instead_of_a_traceback(self):
-        # The launcher as ctest starts it, on a machine whose Wine folder lacks that loader.
+        # A machine that runs 32-bit programs, whose Wine folder lacks that loader.
         empty = tempfile.mkdtemp()
         template = os.path.join(tempfile.mkdtemp(), "template")
         program = os.path.join(empty, "test.exe")
         for arch, bits in (("i686", "32"), ("x86_64", "64")):
             for options in (["--make-template", template], ["--template", template, "--", program]):
                 with self.subTest(arch=arch, options=options[0]):
-                    launcher = ("import sys, run_wine; run_wine.WINE_FOLDER = sys.argv[1]; "
-                                "sys.argv = ['run_wine.py'] + sys.argv[2:]; sys.exit(run_wine.main())")
-                    run = subprocess.run([sys.executable, "-c", launcher, empty, "--arch", arch] + options,
-                                         cwd=HERE, capture_output=True, text=True)
+                    run = run_launcher(empty, True, ["--arch", arch] + options)
                     self.assertEqual(run.returncode, 1)
                     self.assertEqual(run.stdout, "")
                     lines = run.stderr.splitlines()
@@ -115,6 +122,24 @@ class MissingWine(unittest.TestCase):
                     self.assertIn("the %s-bit Wine" % bits, lines[0])
                     self.assertIn("not installed", lines[0])
                     self.assertFalse(os.path.exists(template))
+
+    def test_refused_32bit_programs_skip_the_i686_runs_alone(self):
+        # A machine that refuses 32-bit programs: every i686 run, the template's included, is
+        # skipped with its reason before anything is made; the x86_64 runs go on as before.
+        empty = tempfile.mkdtemp()
+        template = os.path.join(tempfile.mkdtemp(), "template")
+        program = os.path.join(empty, "test.exe")
+        for options in (["--make-template", template], ["--template", template, "--", program]):
+            with self.subTest(options=options[0]):
+                run = run_launcher(empty, False, ["--arch", "i686"] + options)
+                self.assertEqual(run.returncode, SKIPPED, run.stderr)
+                self.assertEqual(run.stderr, "")
+                self.assertEqual(len(run.stdout.splitlines()), 1, run.stdout)
+                self.assertIn("refuses 32-bit programs", run.stdout)
+                self.assertFalse(os.path.exists(template))
+                run = run_launcher(empty, False, ["--arch", "x86_64"] + options)
+                self.assertEqual(run.returncode, 1)
+                self.assertIn("the 64-bit Wine", run.stderr)
 
 
 if __name__ == "__main__":

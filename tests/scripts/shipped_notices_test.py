@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The notices beside the program: every library that the linker maps show inside a shipped file,
-from the dependency prefix or from the toolchain, has its package's copyright text there, in a
-form Notepad shows right; and a library whose notice cannot be found stops the notices instead of
+"""The notices beside the program: they open with the program's own licence, whose text is beside
+them, and its source archive; every library that the linker maps show inside a shipped file, from
+the dependency prefix or from the toolchain, has its package's copyright text there, in a form
+Notepad shows right; and a library whose notice cannot be found stops the notices instead of
 being left out."""
 import argparse
 import os
@@ -20,28 +21,39 @@ def fail(message):
     print(f"FAIL: {message}")
 
 
-def read_sections(text):
-    """{heading line: section text} of the notices file (LF line ends)."""
-    found = {}
-    for block in text.split("\n" + make_notices.RULE + "\n")[1:]:
-        headings, _, body = block.partition("\n" + make_notices.SUBRULE + "\n")
-        for heading in headings.split("\n"):
-            found[heading] = body.rstrip("\n")
-    return found
+def read_notepad_text(path):
+    """The text of a file beside the program, with LF line ends; fails unless Notepad shows it right."""
+    with open(path, "rb") as shipped:
+        raw = shipped.read()
+    if not raw.startswith(b"\xef\xbb\xbf"):
+        fail(f"{os.path.basename(path)} has no UTF-8 byte order mark")
+    if raw.replace(b"\r\n", b"").count(b"\n") or raw.replace(b"\r\n", b"").count(b"\r"):
+        fail(f"{os.path.basename(path)} has line ends other than CR LF")
+    return raw.decode("utf-8-sig").replace("\r\n", "\n")
+
+
+def check_own_licence(args, notices):
+    """The licence beside the program is the project's, and the notices open with it and the source."""
+    licence = read_notepad_text(args.licence)
+    if licence.rstrip("\n") != make_notices.read_text(args.licence_text):
+        fail(f"{args.licence} is not the text of {args.licence_text}")
+    opening = notices.split(make_notices.RULE, 1)[0]
+    for wanted in ("GNU Affero General Public License, version 3 or", os.path.basename(args.licence),
+                   args.source_archive, "FreeType is used in it under its GNU General Public"):
+        if wanted not in opening.replace("\n", " "):
+            fail(f"the notices do not open with \"{wanted}\"")
 
 
 def check_shipped(args):
-    with open(args.notices, "rb") as shipped:
-        raw = shipped.read()
-    if not raw.startswith(b"\xef\xbb\xbf"):
-        fail("the notices have no UTF-8 byte order mark")
-    if raw.replace(b"\r\n", b"").count(b"\n") or raw.replace(b"\r\n", b"").count(b"\r"):
-        fail("the notices have line ends other than CR LF")
-    sections = read_sections(raw.decode("utf-8-sig").replace("\r\n", "\n"))
+    notices = read_notepad_text(args.notices)
+    check_own_licence(args, notices)
+    sections = make_notices.read_sections(notices)
     owners = make_notices.Owners(args.prefix, args.prefix_sources, args.own)
+    linked = {map_path: make_notices.linked_files(map_path, owners.own) for map_path in args.maps}
+    owners.look_up(set().union(*linked.values()))
     seen = set()
     for map_path in args.maps:
-        for path in make_notices.linked_files(map_path, owners.own):
+        for path in linked[map_path]:
             if owners.is_own(path) or path in seen:
                 continue
             seen.add(path)
@@ -92,6 +104,7 @@ def check_refusals(args):
             open(output, "w").close()  # an older file must not survive
             run = subprocess.run([sys.executable, make_notices.__file__, "--prefix", prefix,
                                   "--prefix-sources", sources, "--own", os.path.join(work, "build"),
+                                  "--licence", "LICENSE.txt", "--source-archive", "source.tar.xz",
                                   "--output", output, map_path], capture_output=True, text=True)
             if run.returncode == 0 or os.path.exists(output):
                 fail(f"{what} did not stop the notices")
@@ -102,6 +115,9 @@ def check_refusals(args):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--notices", required=True)
+    parser.add_argument("--licence", required=True, help="the licence file beside the program")
+    parser.add_argument("--licence-text", required=True, help="the project's licence")
+    parser.add_argument("--source-archive", required=True, help="the source archive's name")
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--prefix-sources", required=True)
     parser.add_argument("--own", required=True)
