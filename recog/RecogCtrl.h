@@ -23,11 +23,12 @@ constexpr int kPdfNotOpened = 990002;
 // a PDF page that cannot be drawn or saved: one item {the page picture's path, that page of the
 // count} with an empty text. The pages after it are not tried.
 constexpr int kPdfPageFailed = 990003;
-// The same item for a PDF page stopped at its time budget, or for one with CJK text for which no
-// font was found (drawn, it would show wrong glyphs). Both concern the page alone: the pages
-// after it are tried.
+// The same item for a PDF page stopped at its time budget, for one with CJK text for which no
+// font was found (drawn, it would show wrong glyphs), or for one stopped at its memory bound.
+// They concern the page alone: the pages after it are tried.
 constexpr int kPdfPageTimedOut = 990004;
 constexpr int kPdfPageFontMissing = 990005;
+constexpr int kPdfPageMemoryExceeded = 990006;
 
 // Results of the settings' changes (SetSaveDir, SetOutType).
 constexpr int kSettingSaved = 0;

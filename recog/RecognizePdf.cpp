@@ -7,6 +7,7 @@ namespace {
 int PageFailureCode(PdfPageFailure failure) {
     switch (failure) {
         case PdfPageFailure::kTimedOut: return kPdfPageTimedOut;
+        case PdfPageFailure::kMemoryExceeded: return kPdfPageMemoryExceeded;
         case PdfPageFailure::kFontMissing: return kPdfPageFontMissing;
         default: return kPdfPageFailed;
     }

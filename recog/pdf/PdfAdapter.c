@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "PageMemory.h"
 #include "PageTextCheck.h"
 #include "PageTree.h"
 #include "SystemFontList.h"
@@ -23,6 +24,8 @@ extern fz_document_handler pdf_document_handler;
 #define TILE_REPEATS_PER_SECOND 4.0e6
 
 struct pdf_adapter_document {
+    /* What the context holds, counted by its allocator; it outlives the context. */
+    page_memory memory;
     fz_context *ctx;
     fz_document *doc;
     /* The pages as the page tree holds them, walked on first use. */
@@ -67,14 +70,18 @@ static void list_system_fonts(fz_context *ctx)
 pdf_adapter_document *pdf_adapter_new(int forRendering)
 {
     pdf_adapter_document *document = (pdf_adapter_document *)calloc(1, sizeof(*document));
+    fz_alloc_context allocator;
     int registered = 0;
     if (!document)
         return NULL;
-    document->ctx = fz_new_context(NULL, NULL, 256u << 20);
+    page_memory_init(&document->memory);
+    allocator = page_memory_allocator(&document->memory);
+    document->ctx = fz_new_context(&allocator, NULL, 256u << 20);
     if (!document->ctx) {
         free(document);
         return NULL;
     }
+    page_memory_attach(&document->memory, document->ctx);
     fz_var(document);
     fz_var(registered);
     fz_set_abort_cookie(document->ctx, &document->cookie);
@@ -226,9 +233,10 @@ static void set_up_transform(pdf_adapter_page *page, fz_rect pageBounds, float z
 
 int pdf_adapter_page_failure(const pdf_adapter_document *document) { return document->pageFailure; }
 
-void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds)
+void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds, size_t memoryBound)
 {
     memset(&document->cookie, 0, sizeof(document->cookie));
+    page_memory_begin_page(&document->memory, memoryBound);
     document->textLost = 0;
     document->pageFailure = 0;
     document->tileRepeatLimit = budgetSeconds * TILE_REPEATS_PER_SECOND;
@@ -242,15 +250,16 @@ void pdf_adapter_abort_page(pdf_adapter_document *document)
 }
 
 /* The failure of a page step that ended with ok (1 or 0): a page asked to stop counts as timed
-   out even when the step itself came to an end, since MuPDF stops early without an error. What
-   it stopped half-way may be kept in the context's caches (a Type 3 glyph drawn in part, a font
-   whose glyph boxes were cut short): they are emptied, and later pages make their own. */
+   out (or past its memory bound, which asks it to stop too) even when the step itself came to an
+   end, since MuPDF stops early without an error. What it stopped half-way may be kept in the
+   context's caches (a Type 3 glyph drawn in part, a font whose glyph boxes were cut short): they
+   are emptied, and later pages make their own. */
 static int page_step_failure(pdf_adapter_document *document, int ok)
 {
     if (*(volatile int *)&document->cookie.abort) {
         fz_empty_store(document->ctx);
         fz_purge_glyph_cache(document->ctx);
-        return PDF_ADAPTER_PAGE_TIMED_OUT;
+        return document->memory.exceeded ? PDF_ADAPTER_PAGE_MEMORY_EXCEEDED : PDF_ADAPTER_PAGE_TIMED_OUT;
     }
     if (document->textLost)
         return PDF_ADAPTER_PAGE_FONT_MISSING;
@@ -392,6 +401,25 @@ float pdf_adapter_page_zoom_x(const pdf_adapter_page *page) { return page->zoomX
 
 float pdf_adapter_page_zoom_y(const pdf_adapter_page *page) { return page->zoomY; }
 
+/* A document holds every Type 3 font it loads until it closes (so that a font that outlives it can
+   be cut loose then). A font that nothing else holds any more, since the store let it go or its
+   page failed, is dropped with the glyphs it recorded: they may take hundreds of MB. */
+static void drop_unused_type3_fonts(fz_context *ctx, fz_document *document)
+{
+    pdf_document *doc = pdf_document_from_fz_document(ctx, document);
+    int kept = 0;
+    int i;
+    if (!doc)
+        return;
+    for (i = 0; i < doc->num_type3_fonts; i++) {
+        if (doc->type3_fonts[i]->refs == 1)
+            fz_drop_font(ctx, doc->type3_fonts[i]);
+        else
+            doc->type3_fonts[kept++] = doc->type3_fonts[i];
+    }
+    doc->num_type3_fonts = kept;
+}
+
 void pdf_adapter_release_page(pdf_adapter_page *page)
 {
     if (!page)
@@ -399,5 +427,6 @@ void pdf_adapter_release_page(pdf_adapter_page *page)
     fz_drop_pixmap(page->ctx, page->pix);
     fz_drop_display_list(page->ctx, page->list);
     fz_drop_page(page->ctx, page->page);
+    drop_unused_type3_fonts(page->ctx, page->document->doc);
     free(page);
 }

@@ -2,6 +2,8 @@
 /* The only road into MuPDF for documents: every call runs inside a MuPDF try block, so a damaged
    file gives an error code here and never ends the process. One document per context, used by
    one thread. */
+#include <stddef.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -9,9 +11,10 @@ extern "C" {
 typedef struct pdf_adapter_document pdf_adapter_document;
 typedef struct pdf_adapter_page pdf_adapter_page;
 
-/* A context (store limit 256 MiB) with only the PDF handler; a rendering context also gets
-   anti-aliasing level 8 and the system-font hooks, and the process's list of installed fonts is
-   built by the first one. NULL when no context could be made. */
+/* A context (store limit 256 MiB, an allocator that counts what it holds) with only the PDF
+   handler; a rendering context also gets anti-aliasing level 8 and the system-font hooks, and the
+   process's list of installed fonts is built by the first one. NULL when no context could be
+   made. */
 pdf_adapter_document *pdf_adapter_new(int forRendering);
 /* 0 opened; -1 the document did not open. */
 int pdf_adapter_open(pdf_adapter_document *document, const char *utf8Path);
@@ -24,15 +27,17 @@ int pdf_adapter_needs_password(pdf_adapter_document *document);
 int pdf_adapter_count_pages(pdf_adapter_document *document);
 
 /* Why the last page load or render failed. */
-#define PDF_ADAPTER_PAGE_FAILED 1       /* it could not be loaded or drawn */
-#define PDF_ADAPTER_PAGE_TIMED_OUT 2    /* it was stopped at its time budget */
-#define PDF_ADAPTER_PAGE_FONT_MISSING 3 /* visible text would be lost for want of a font */
+#define PDF_ADAPTER_PAGE_FAILED 1          /* it could not be loaded or drawn */
+#define PDF_ADAPTER_PAGE_TIMED_OUT 2       /* it was stopped at its time budget */
+#define PDF_ADAPTER_PAGE_FONT_MISSING 3    /* visible text would be lost for want of a font */
+#define PDF_ADAPTER_PAGE_MEMORY_EXCEEDED 4 /* it was stopped at its memory bound */
 int pdf_adapter_page_failure(const pdf_adapter_document *document);
 
 /* Before each page's load: clears what the previous page left. A tiling pattern that would take
    longer than budgetSeconds of processor time is not drawn: the page is stopped as if past its
-   budget. */
-void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds);
+   budget. Until the next page begins, the context may hold memoryBound bytes more than now, once
+   the store has given back what it can; past that the page is stopped. */
+void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds, size_t memoryBound);
 /* Asks the page being loaded or drawn to stop, wherever it is spending its time (also pattern
    cells, Type 3 glyphs, shadings and tile repeats); any thread may call it. */
 void pdf_adapter_abort_page(pdf_adapter_document *document);

@@ -1,10 +1,22 @@
 #include "PdfDocument.h"
 
+#include <cstdint>
+
 #include "GdiHandles.h"
 #include "TextConvert.h"
 
-CPdfPage::CPdfPage(pdf_adapter_document* document, PageTimer& timer, int budgetSeconds)
-    : document_(document), timer_(timer), budgetSeconds_(budgetSeconds) {}
+namespace {
+
+// In bytes; a bound that a 32-bit size cannot hold is no bound.
+size_t MegabytesToBytes(int megabytes) {
+    const size_t most = SIZE_MAX >> 20;
+    return static_cast<size_t>(megabytes) >= most ? SIZE_MAX : static_cast<size_t>(megabytes) << 20;
+}
+
+}  // namespace
+
+CPdfPage::CPdfPage(pdf_adapter_document* document, PageTimer& timer, int budgetSeconds, int memoryMegabytes)
+    : document_(document), timer_(timer), budgetSeconds_(budgetSeconds), memoryMegabytes_(memoryMegabytes) {}
 
 CPdfPage::~CPdfPage() { Release(); }
 
@@ -14,7 +26,7 @@ bool CPdfPage::Load(int pageNumber, float zoomX, float zoomY, float rotation) {
     zoomX_ = zoomX;
     zoomY_ = zoomY;
     rotation_ = rotation;
-    pdf_adapter_begin_page(document_, budgetSeconds_);
+    pdf_adapter_begin_page(document_, budgetSeconds_, MegabytesToBytes(memoryMegabytes_));
     pdf_adapter_document* document = document_;
     // Without the timer the page is still drawn: only a pathological page would need it.
     timer_.Arm(std::chrono::seconds(budgetSeconds_), [document] { pdf_adapter_abort_page(document); });
@@ -45,6 +57,7 @@ PdfPageFailure CPdfPage::TakeFailure() {
     switch (pdf_adapter_page_failure(document_)) {
         case 0: return PdfPageFailure::kNone;
         case PDF_ADAPTER_PAGE_TIMED_OUT: return PdfPageFailure::kTimedOut;
+        case PDF_ADAPTER_PAGE_MEMORY_EXCEEDED: return PdfPageFailure::kMemoryExceeded;
         case PDF_ADAPTER_PAGE_FONT_MISSING: return PdfPageFailure::kFontMissing;
         default: return PdfPageFailure::kFailed;
     }
@@ -79,7 +92,7 @@ int CPdfDocument::Open(const std::wstring& path) {
 
 void CPdfDocument::NewPage() {
     DeletePdfPage(page_);
-    page_ = new CPdfPage(document_, timer_, pageBudgetSeconds_);
+    page_ = new CPdfPage(document_, timer_, pageBudgetSeconds_, pageMemoryMegabytes_);
 }
 
 void CPdfDocument::Close() {

@@ -11,26 +11,33 @@
 // Why a page was not drawn.
 enum class PdfPageFailure {
     kNone,
-    kFailed,       // it could not be loaded or drawn
-    kTimedOut,     // it took longer than its time budget
-    kFontMissing,  // visible text that no font can draw with its own glyphs: it would be lost or misread
-    kNotSaved,     // drawn, but its picture could not be made or saved
+    kFailed,          // it could not be loaded or drawn
+    kTimedOut,        // it took longer than its time budget
+    kMemoryExceeded,  // it needed more memory than its bound
+    kFontMissing,     // visible text that no font can draw with its own glyphs: it would be lost or misread
+    kNotSaved,        // drawn, but its picture could not be made or saved
 };
 
 // The processor time that loading and drawing a page may take. Real pages take some tens of
 // milliseconds, a 600-dpi JPEG 2000 scan some seconds; only an endless page comes near it.
 constexpr int kPdfPageBudgetSeconds = 30;
+// The memory that loading and drawing a page may add to what the document holds, once MuPDF's
+// store has given back what it can. The largest picture of a page takes 64 MiB, a page with
+// several transparency groups a few times that; only an endless page comes near it. It keeps a
+// 32-bit process well inside its address space.
+constexpr int kPdfPageMemoryMegabytes = 512;
 
 class CPdfPage {
 public:
-    CPdfPage(pdf_adapter_document* document, PageTimer& timer, int budgetSeconds);
+    CPdfPage(pdf_adapter_document* document, PageTimer& timer, int budgetSeconds, int memoryMegabytes);
     ~CPdfPage();
     CPdfPage(const CPdfPage&) = delete;
     CPdfPage& operator=(const CPdfPage&) = delete;
 
     // Page index from 0; zoom 1.0 draws one pixel per PDF point. Neither pixel edge (x1, y1)
     // reaches 4090: a larger page is scaled down, keeping its aspect ratio. The page's time
-    // budget, the processor time of the calling thread, runs from here until Release.
+    // budget, the processor time of the calling thread, and its memory bound run from here until
+    // Release.
     bool Load(int pageNumber, float zoomX, float zoomY, float rotation);
     // Draws the loaded page into samples(): width × height × 4 bytes, blue, green, red, alpha.
     bool Render();
@@ -52,6 +59,7 @@ private:
     pdf_adapter_document* document_;
     PageTimer& timer_;
     int budgetSeconds_;
+    int memoryMegabytes_;
     pdf_adapter_page* page_ = nullptr;
     PdfPageFailure failure_ = PdfPageFailure::kNone;
     int pageNumber_ = 0;
@@ -75,6 +83,8 @@ public:
 
     // For the pages made by later Opens; in whole seconds of processor time.
     void SetPageBudget(int seconds) { pageBudgetSeconds_ = seconds; }
+    // Likewise; in whole MiB.
+    void SetPageMemory(int megabytes) { pageMemoryMegabytes_ = megabytes; }
 
     bool NeedsPassword() const;  // also true when the question itself fails
     int CountPages() const;      // -1 when the pages cannot be counted
@@ -89,6 +99,7 @@ private:
 
     PageTimer timer_;  // outlives the pages, which arm it
     int pageBudgetSeconds_ = kPdfPageBudgetSeconds;
+    int pageMemoryMegabytes_ = kPdfPageMemoryMegabytes;
     pdf_adapter_document* document_ = nullptr;
     CPdfPage* page_ = nullptr;
 };

@@ -304,6 +304,95 @@ TEST_F(PdfRender, PagesPastTheirTimeBudgetStopAndTheDocumentGoesOn) {
     }
 }
 
+// The process's own memory in use, in bytes (under Wine its resident anonymous pages).
+size_t PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? counters.PagefileUsage : 0;
+}
+
+// The most PrivateBytes from its making to Stop, read every millisecond on a thread of its own.
+class PeakPrivateBytes {
+public:
+    PeakPrivateBytes() : peak_(PrivateBytes()), watcher_([this] { Watch(); }) {}
+    ~PeakPrivateBytes() { Stop(); }
+    size_t Stop() {
+        if (watcher_.joinable()) {
+            stopping_ = true;
+            watcher_.join();
+        }
+        return peak_;
+    }
+
+private:
+    void Watch() {
+        while (!stopping_) {
+            const size_t now = PrivateBytes();
+            if (now > peak_) peak_ = now;
+            Sleep(1);
+        }
+    }
+
+    std::atomic<bool> stopping_{false};
+    std::atomic<size_t> peak_;
+    std::thread watcher_;
+};
+
+// A page's memory is bounded as its time is: past its bound it fails on its own, long before its
+// time budget, and gives its memory back; the next page is drawn under the same bound. The store
+// gives back what it keeps before a page fails.
+TEST_F(PdfRender, PagesPastTheirMemoryBoundStopAndGiveTheirMemoryBack) {
+    constexpr int kBoundMegabytes = 64;
+    constexpr size_t kMegabyte = 1 << 20;
+    constexpr size_t kBound = kBoundMegabytes * kMegabyte;
+    const wchar_t* const growing[] = {
+        L"type3-glyph.pdf",        // recorded with the page: a glyph of 100,000 fills, shown 2,000 times
+        L"type3-many-glyphs.pdf",  // recorded by the fonts: 6,000 glyphs of 2,000 fills each
+        L"nested-groups.pdf",      // drawn: 12 groups of 61 MiB, each inside the one before
+    };
+    DisplayDc display;
+    const std::wstring folder = pdftest::NewFolder(L"memory");
+    for (const wchar_t* pdf : growing) {
+        const std::string name = WideToUtf8(pdf);
+        CPdfDocument document;
+        document.SetPageMemory(kBoundMegabytes);
+        CLSID encoder;
+        int pageCount = 0;
+        ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(pdf), document, encoder, pageCount)) << name;
+        const std::wstring picture = folder + L"\\" + pdf + L".jpg";
+        const size_t before = PrivateBytes();
+        size_t afterFirst = 0;
+        // Twice: the C runtime may keep some of the blocks given back (many small ones, as the
+        // fonts' are) for later use, never the page's whole memory, and they serve the second time.
+        for (int time = 1; time <= 2; ++time) {
+            PeakPrivateBytes peak;
+            EXPECT_EQ(RenderPdfPageToJpeg(document, 0, display.dc, encoder, picture), PdfPageFailure::kMemoryExceeded)
+                << name;
+            EXPECT_LT(peak.Stop(), before + 2 * kBound) << name;
+            EXPECT_FALSE(FileExists(picture)) << name;
+            EXPECT_EQ(RenderPdfPageToJpeg(document, 1, display.dc, encoder, folder + L"\\next.jpg"),
+                      PdfPageFailure::kNone)
+                << name;
+            const size_t after = PrivateBytes();
+            if (time == 1) {
+                EXPECT_LT(after, before + kBound) << name;
+                afterFirst = after;
+            } else {
+                EXPECT_LT(after, afterFirst + 4 * kMegabyte) << name;
+            }
+        }
+    }
+    // 87 MB of pictures, each of which the store would keep once drawn: it gives them back as the
+    // page needs the room.
+    CPdfDocument document;
+    document.SetPageMemory(kBoundMegabytes);
+    CLSID encoder;
+    int pageCount = 0;
+    ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(L"many-images.pdf"), document, encoder, pageCount));
+    EXPECT_EQ(RenderPdfPageToJpeg(document, 0, display.dc, encoder, folder + L"\\many-images.jpg"),
+              PdfPageFailure::kNone);
+}
+
 // A busy machine makes a page slow, not endless: the time that its thread waits for a processor
 // is not held against it. Here the thread is held still, longer than the budget, while it draws.
 TEST_F(PdfRender, APageThatWaitsLongerThanItsBudgetIsDrawn) {
@@ -451,12 +540,6 @@ bool WritePageNamedManyTimes(const std::wstring& path, int times) {
     if (!file) return false;
     const bool written = fwrite(pdf.data(), 1, pdf.size(), file) == pdf.size();
     return fclose(file) == 0 && written;
-}
-
-size_t PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof(counters);
-    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? counters.PagefileUsage : 0;
 }
 
 // A page that the tree names a million times (a file of 6 MB) is one page, drawn once; finding

@@ -59,11 +59,13 @@ def pdf_stream(entries, data):
 
 
 def pages_pdf(path, pages, objects):
-    """612 x 792 pages with the given entries: pages are objects 3 to 2 + n, the others follow."""
+    """Pages with the given entries, 612 x 792 where they give no MediaBox: pages are objects 3 to
+    2 + n, the others follow."""
     kids = b" ".join(b"%d 0 R" % (3 + i) for i in range(len(pages)))
     raw_pdf(path, [b"<< /Type /Catalog /Pages 2 0 R >>",
                    b"<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, len(pages))]
-            + [b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] %s >>" % page for page in pages]
+            + [b"<< /Type /Page /Parent 2 0 R %s%s >>" % (b"" if b"/MediaBox" in page else b"/MediaBox [0 0 612 792] ",
+                                                          page) for page in pages]
             + objects)
 
 
@@ -164,6 +166,53 @@ def make_endless_pdfs(out):
                         pdf_stream(b"", b"BT /F3 300 Tf 100 100 Td <" + b"00" * 2000 + b"> Tj ET"),
                         pdf_stream(b"/Filter /FlateDecode",
                                    zlib.compress(declaration + b"\n" + b"0 0 1000 1000 re f\n" * 100000, 9))])
+
+
+def type3_font(glyphs, charproc):
+    """A Type 3 font of the given number of glyphs (codes from 0), all drawn by one charproc."""
+    return (b"<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1000 1000] "
+            b"/CharProcs << %s >> /Encoding << /Type /Encoding /Differences [0 %s] >> "
+            b"/FirstChar 0 /LastChar %d /Widths [%s] /Resources << >> >>"
+            % (b" ".join(b"/g%d %d 0 R" % (g, charproc) for g in range(glyphs)),
+               b" ".join(b"/g%d" % g for g in range(glyphs)), glyphs - 1, b"0 " * glyphs))
+
+
+def make_memory_pdfs(out):
+    """Pages whose memory grows without end (besides type3-glyph.pdf, whose glyph is recorded again
+    for each showing), each followed by a page of text; and a page that needs much memory only
+    for what MuPDF keeps in its store."""
+    # 6,000 Type 3 glyphs in their own colours (d0), 250 in each of 24 fonts, each of 2,000 fills:
+    # a font records all its glyphs when it loads and keeps them, and the store does not count them.
+    fonts = 24
+    then_text_page(os.path.join(out, "type3-many-glyphs.pdf"),
+                   b"/Resources << /Font << %s>> >> /Contents 7 0 R"
+                   % b"".join(b"/F%d %d 0 R " % (i, 9 + i) for i in range(fonts)),
+                   [pdf_stream(b"", b"BT " + b"".join(b"/F%d 10 Tf <00> Tj " % i for i in range(fonts)) + b"ET"),
+                    pdf_stream(b"/Filter /FlateDecode",
+                               zlib.compress(b"0 0 d0\n" + b"0 0 1000 1000 re f\n" * 2000, 9))]
+                   + [type3_font(250, 8)] * fonts)
+    # 12 transparency groups, each inside the one before, over a page of 4,000 points: each is
+    # drawn into a picture of its own, 61 MiB.
+    levels = 12
+    then_text_page(os.path.join(out, "nested-groups.pdf"),
+                   b"/MediaBox [0 0 4000 4000] /Resources << /XObject << /X 8 0 R >> >> /Contents 7 0 R",
+                   [pdf_stream(b"", b"/X Do")]
+                   + [pdf_stream(b"/Type /XObject /Subtype /Form /BBox [0 0 4000 4000] "
+                                 b"/Group << /S /Transparency /I true >> /Resources << /XObject << /X %d 0 R >> >>"
+                                 % (9 + level), b"/X Do") for level in range(levels - 1)]
+                   + [pdf_stream(b"/Type /XObject /Subtype /Form /BBox [0 0 4000 4000] "
+                                 b"/Group << /S /Transparency /I true >>", b"0 0 1 rg 0 0 4000 4000 re f")])
+    # 60 pictures of 612 x 792 pixels, each over the whole page: once drawn, each stays in the
+    # store (87 MB in all) while there is room.
+    count = 60
+    pages_pdf(os.path.join(out, "many-images.pdf"),
+              [b"/Resources << /XObject << %s>> >> /Contents 4 0 R"
+               % b"".join(b"/I%d %d 0 R " % (i, 5 + i) for i in range(count))],
+              [pdf_stream(b"", b"".join(b"q 612 0 0 792 0 0 cm /I%d Do Q " % i for i in range(count)))]
+              + [pdf_stream(b"/Type /XObject /Subtype /Image /Width 612 /Height 792 /ColorSpace /DeviceRGB "
+                            b"/BitsPerComponent 8 /Filter /FlateDecode",
+                            zlib.compress(bytes([4 * i, 255 - 4 * i, 128]) * (612 * 792), 9))
+                 for i in range(count)])
 
 
 def make_page_count_pdfs(out):
@@ -723,6 +772,7 @@ def main():
     make_pdfs(out)
     make_slow_pdfs(out)
     make_endless_pdfs(out)
+    make_memory_pdfs(out)
     make_page_count_pdfs(out)
     make_page_tree_pdfs(out)
     make_cjk_pdfs(out)

@@ -133,22 +133,28 @@ TEST_F(RecogRun, APageThatCannotBeLoadedFailsAndThePagesAfterItAreRecognised) {
 }
 
 // Such pages fail on their own: the pages and inputs after them are recognised.
-TEST_F(RecogRun, PagesPastTheirTimeBudgetOrWithoutACjkFontFailAndTheRunGoesOn) {
+TEST_F(RecogRun, PagesPastTheirTimeBudgetOrMemoryBoundOrWithoutACjkFontFailAndTheRunGoesOn) {
     const std::wstring tiling = pdftest::Fixture(L"fine-tiling.pdf");
     const std::wstring korean = pdftest::Fixture(L"cjk-korea1.pdf");
-    Prepare(2, {tiling, korean, Picture(L"a.png")});
+    const std::wstring groups = pdftest::Fixture(L"nested-groups.pdf");  // 12 groups of 61 MiB, one in another
+    Prepare(2, {tiling, korean, groups, Picture(L"a.png")});
     const RunRecord run = runner.Run();
     ASSERT_TRUE(run.done);
-    EXPECT_EQ(run.progress, (std::vector<Progress>{{0, 1, 2}, {0, 2, 2}, {1, 1, 1}, {2, 1, 1}}));
-    EXPECT_EQ(job->codes, (std::vector<int>{kPdfPageTimedOut, 0, kPdfPageFontMissing, 0}));
-    EXPECT_EQ(job->texts, (std::vector<std::wstring>{L"", DefaultText(), L"", DefaultText()}));
+    EXPECT_EQ(run.progress, (std::vector<Progress>{{0, 1, 2}, {0, 2, 2}, {1, 1, 1}, {2, 1, 2}, {2, 2, 2}, {3, 1, 1}}));
+    EXPECT_EQ(job->codes, (std::vector<int>{kPdfPageTimedOut, 0, kPdfPageFontMissing, kPdfPageMemoryExceeded, 0, 0}));
+    EXPECT_EQ(job->texts,
+              (std::vector<std::wstring>{L"", DefaultText(), L"", L"", DefaultText(), DefaultText()}));
     const std::wstring tilingPages = job->tempDir + L"\\fine-tiling\\";
+    const std::wstring groupPages = job->tempDir + L"\\nested-groups\\";
     ExpectItems({{tilingPages + L"1.jpg", 0, 1, 2},
                  {tilingPages + L"2.jpg", 0, 2, 2},
                  {job->tempDir + L"\\cjk-korea1\\1.jpg", 1, 1, 1},
-                 {Picture(L"a.png"), 2, 1, 1}});
+                 {groupPages + L"1.jpg", 2, 1, 2},
+                 {groupPages + L"2.jpg", 2, 2, 2},
+                 {Picture(L"a.png"), 3, 1, 1}});
     EXPECT_FALSE(Exists(tilingPages + L"1.jpg"));
-    EXPECT_EQ(OcrRequests("general_basic"), 2u);
+    EXPECT_FALSE(Exists(groupPages + L"1.jpg"));
+    EXPECT_EQ(OcrRequests("general_basic"), 3u);
 }
 
 TEST_F(RecogRun, RateLimitedRecognitionsAreTriedThreeTimesASecondApart) {
