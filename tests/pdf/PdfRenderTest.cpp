@@ -393,6 +393,29 @@ TEST_F(PdfRender, PagesPastTheirMemoryBoundStopAndGiveTheirMemoryBack) {
               PdfPageFailure::kNone);
 }
 
+// What the Type 3 fonts of a page recorded stays in the store while it has room, up to the
+// store's limit of 256 MiB: pages that each keep within their bound do not together take the
+// process's address space.
+TEST_F(PdfRender, WhatPagesLeaveInTheStoreKeepsWithinItsLimit) {
+    constexpr size_t kMegabyte = 1 << 20;
+    CPdfDocument document;
+    CLSID encoder;
+    int pageCount = 0;
+    ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(L"type3-fonts-per-page.pdf"), document, encoder, pageCount));
+    ASSERT_EQ(pageCount, 4);
+    DisplayDc display;
+    const std::wstring folder = pdftest::NewFolder(L"fonts-per-page");
+    const size_t before = PrivateBytes();
+    for (int page = 1; page <= pageCount; ++page) {
+        EXPECT_EQ(RenderPdfPageToJpeg(document, page - 1, display.dc, encoder, PdfPagePicturePath(folder, page)),
+                  PdfPageFailure::kNone)
+            << page;
+    }
+    // Some 120 MB a page: the store keeps two pages' fonts, and the C runtime some of the blocks
+    // given back.
+    EXPECT_LT(PrivateBytes(), before + 320 * kMegabyte);
+}
+
 // A busy machine makes a page slow, not endless: the time that its thread waits for a processor
 // is not held against it. Here the thread is held still, longer than the budget, while it draws.
 TEST_F(PdfRender, APageThatWaitsLongerThanItsBudgetIsDrawn) {

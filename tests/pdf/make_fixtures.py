@@ -179,8 +179,8 @@ def type3_font(glyphs, charproc):
 
 def make_memory_pdfs(out):
     """Pages whose memory grows without end (besides type3-glyph.pdf, whose glyph is recorded again
-    for each showing), each followed by a page of text; and a page that needs much memory only
-    for what MuPDF keeps in its store."""
+    for each showing), each followed by a page of text; pages that leave much in MuPDF's store;
+    and a page that needs much memory only for what the store keeps."""
     # 6,000 Type 3 glyphs in their own colours (d0), 250 in each of 24 fonts, each of 2,000 fills:
     # a font records all its glyphs when it loads and keeps them, and the store does not count them.
     fonts = 24
@@ -191,6 +191,20 @@ def make_memory_pdfs(out):
                     pdf_stream(b"/Filter /FlateDecode",
                                zlib.compress(b"0 0 d0\n" + b"0 0 1000 1000 re f\n" * 2000, 9))]
                    + [type3_font(250, 8)] * fonts)
+    # 4 pages of text in Type 3 fonts of their own, 4 fonts of 32 glyphs of 20,000 fills each: each
+    # page draws within its bound, and what its fonts recorded (some 120 MB) stays in the store
+    # while the store has room for it.
+    pages, fonts = 4, 4
+    first = 3 + pages  # the shared charproc, then each page's content and fonts
+    page_entries, objects = [], [pdf_stream(b"/Filter /FlateDecode",
+                                            zlib.compress(b"0 0 d0\n" + b"0 0 1000 1000 re f\n" * 20000, 9))]
+    for page in range(pages):
+        content = first + 1 + page * (1 + fonts)
+        page_entries.append(b"/Resources << /Font << %s>> >> /Contents %d 0 R"
+                            % (b"".join(b"/F%d %d 0 R " % (i, content + 1 + i) for i in range(fonts)), content))
+        objects += [pdf_stream(b"", b"BT " + b"".join(b"/F%d 10 Tf <00> Tj " % i for i in range(fonts)) + b"ET")]
+        objects += [type3_font(32, first)] * fonts
+    pages_pdf(os.path.join(out, "type3-fonts-per-page.pdf"), page_entries, objects)
     # 12 transparency groups, each inside the one before, over a page of 4,000 points: each is
     # drawn into a picture of its own, 61 MiB.
     levels = 12
