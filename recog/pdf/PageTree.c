@@ -24,9 +24,9 @@ typedef struct walk_frame {
 typedef struct tree_walk {
     walk_frame frames[PAGE_TREE_DEPTH_LIMIT];
     int depth;
-    /* Nodes and pages reached so far, by object number: what the file names twice is there once.
-       A node reached again is a cycle or a shared subtree, which could double the pages at each
-       level; a page named a million times is still one page. */
+    /* Nodes, pages and kids arrays reached so far, by object number: what the file names twice
+       is there once. A node or kids array reached again is a cycle or a shared subtree, which
+       could double the pages at each level; a page named a million times is still one page. */
     unsigned char *reached;
     int reachedSize;
     int slotCapacity;
@@ -70,11 +70,24 @@ static kid_kind safe_kind_of(fz_context *ctx, pdf_obj *kid)
     return kind;
 }
 
-/* Marks a node or page as reached; 0 when it was reached before. Direct objects sit inside one
-   parent and cannot be reached twice: a direct copy of a page is a page of its own. */
+/* The reference that names the object itself: a file may name an object through another object
+   that is only a reference to it. MuPDF follows as many links as here. */
+static pdf_obj *last_reference(fz_context *ctx, pdf_obj *object)
+{
+    int links = 10;
+    pdf_obj *next;
+    while (links-- > 0 && pdf_is_indirect(ctx, next = pdf_resolve_indirect(ctx, object)))
+        object = next;
+    return object;
+}
+
+/* Marks a node, page or kids array as reached; 0 when it was reached before. A direct object
+   sits inside one parent: it is reached again only with that parent, and a direct copy of a page
+   is a page of its own. */
 static int reach_first_time(fz_context *ctx, tree_walk *walk, pdf_obj *object)
 {
     int number;
+    object = last_reference(ctx, object);
     if (!pdf_is_indirect(ctx, object))
         return 1;
     number = pdf_to_num(ctx, object);
@@ -110,11 +123,13 @@ static void add_node_hole(fz_context *ctx, page_tree *tree, tree_walk *walk, int
 }
 
 /* Enters a node: its kids are walked next. A node that nests too deep is a hole, and so is one
-   without a kids array unless it says it holds no page. A node reached again adds nothing, its
-   pages being there already, and takes the places it claims. */
+   without a kids array unless it says it holds no page. A node reached again, or one whose kids
+   array another node shares, adds nothing, its pages being there already, and takes the places
+   it claims. */
 static void enter_node(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj *node)
 {
     pdf_obj *count = pdf_dict_get(ctx, node, PDF_NAME(Count));
+    pdf_obj *kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
     int claimed = pdf_to_int(ctx, count) > 0 ? pdf_to_int(ctx, count) : 0;
     int saysEmpty = pdf_is_int(ctx, count) && pdf_to_int(ctx, count) == 0;
     if (walk->depth == PAGE_TREE_DEPTH_LIMIT) {
@@ -125,9 +140,13 @@ static void enter_node(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_ob
         count_places(walk, claimed);
         return;
     }
-    if (!pdf_is_array(ctx, pdf_dict_get(ctx, node, PDF_NAME(Kids)))) {
+    if (!pdf_is_array(ctx, kids)) {
         if (!saysEmpty)
             add_node_hole(ctx, tree, walk, claimed);
+        return;
+    }
+    if (!reach_first_time(ctx, walk, kids)) {
+        count_places(walk, claimed);
         return;
     }
     walk->frames[walk->depth].node = pdf_keep_obj(ctx, node);

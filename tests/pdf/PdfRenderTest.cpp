@@ -535,6 +535,9 @@ TEST_F(PdfRender, APageOrNodeNamedAgainAddsNoPage) {
         {L"tree-page-named-again-in-node.pdf", {101, 102}},  // a node of three kids, all 101
         {L"tree-node-named-again.pdf", {101, 102, 103}},     // a node named twice by a node claiming both
         {L"tree-page-copied.pdf", {101, 101}},               // a page and a direct copy of it: two
+        // named through objects that only refer to them; a reference to itself is a hole
+        {L"tree-page-through-a-reference.pdf", {101, 102, 103, 0}},
+        {L"tree-kids-shared.pdf", {101, 102, 103}},  // two nodes share a kids array of direct pages
     };
     for (const auto& c : cases) EXPECT_EQ(PageWidths(c.pdf), c.widths) << WideToUtf8(c.pdf);
 }

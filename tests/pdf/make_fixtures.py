@@ -351,6 +351,19 @@ def make_page_tree_pdfs(out):
         # A page and a direct copy of it: two pages.
         ("tree-page-copied.pdf",
          [b"<< /Type /Pages /Kids [3 0 R %s] /Count 2 >>" % tree_page(2, 101), tree_page(2, 101)]),
+        # A page named by itself and through an object that only refers to it, a page and a node
+        # named that way only, and a reference that refers to itself: each page once.
+        ("tree-page-through-a-reference.pdf",
+         [b"<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 9 0 R] /Count 5 >>",
+          tree_page(2, 101), b"3 0 R", b"7 0 R", b"8 0 R", tree_page(2, 102),
+          b"<< /Type /Pages /Parent 2 0 R /Kids [10 0 R] /Count 1 >>", b"9 0 R",
+          tree_page(8, 103)]),
+        # Two nodes that share one kids array of direct pages: its pages once.
+        ("tree-kids-shared.pdf",
+         [b"<< /Type /Pages /Kids [3 0 R 4 0 R 6 0 R] /Count 5 >>",
+          b"<< /Type /Pages /Parent 2 0 R /Kids 5 0 R /Count 2 >>",
+          b"<< /Type /Pages /Parent 2 0 R /Kids 5 0 R /Count 2 >>",
+          b"[%s %s]" % (tree_page(3, 101), tree_page(3, 102)), tree_page(2, 103)]),
     ]
     for name, objects in shapes:
         raw_pdf(os.path.join(out, name), [catalog] + objects)
