@@ -15,12 +15,9 @@
 
 namespace {
 
-class ShippedFallbackFont : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_TRUE(pdftest::PlaceShippedFallbackFont()); }
-};
-
-::testing::Environment* const shippedFallbackFont = ::testing::AddGlobalTestEnvironment(new ShippedFallbackFont);
+// No fixture fonts: the Windows fonts folder stays empty.
+::testing::Environment* const shippedFallbackFont =
+    ::testing::AddGlobalTestEnvironment(new pdftest::FontsEnvironment(L""));
 
 std::string Name(const wchar_t* pdf) { return WideToUtf8(pdf); }
 

@@ -17,15 +17,8 @@
 
 namespace {
 
-class LackingFonts : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_TRUE(pdftest::InstallFixtureFonts(L"fonts-lacking"));
-        ASSERT_TRUE(pdftest::PlaceShippedFallbackFont());
-    }
-};
-
-::testing::Environment* const lackingFonts = ::testing::AddGlobalTestEnvironment(new LackingFonts);
+::testing::Environment* const lackingFonts =
+    ::testing::AddGlobalTestEnvironment(new pdftest::FontsEnvironment(L"fonts-lacking"));
 
 std::string Name(const wchar_t* pdf) { return WideToUtf8(pdf); }
 

@@ -15,15 +15,8 @@
 
 namespace {
 
-class FontsFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_TRUE(pdftest::InstallFixtureFonts(L"fonts"));
-        ASSERT_TRUE(pdftest::PlaceShippedFallbackFont());
-    }
-};
-
-::testing::Environment* const fontsFolder = ::testing::AddGlobalTestEnvironment(new FontsFolder);
+::testing::Environment* const fontsFolder =
+    ::testing::AddGlobalTestEnvironment(new pdftest::FontsEnvironment(L"fonts"));
 
 // The file named by the last "loading non-embedded font" warning, without its folder.
 std::string LoadedFile(const font_probe& probe) {

@@ -1,8 +1,10 @@
 #pragma once
 // Shared by the PDF tests: fixture paths, GDI+ for the test process, picture sizes.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "PdfDocument.h"
 
@@ -27,6 +29,23 @@ bool PlaceShippedFallbackFont();
 // Copies every file of a fixture folder into the Windows fonts folder; true when all were copied.
 // The process's font list is made once: call this before the first document opens.
 bool InstallFixtureFonts(const std::wstring& folder);
+
+// The fonts of a test program, set before its first document opens: a fixture folder's fonts in
+// the Windows fonts folder (none for an empty name) and the shipped fallback font beside the
+// program. Register it with ::testing::AddGlobalTestEnvironment.
+class FontsEnvironment : public ::testing::Environment {
+public:
+    explicit FontsEnvironment(std::wstring fixtureFonts) : fixtureFonts_(std::move(fixtureFonts)) {}
+    void SetUp() override {
+        if (!fixtureFonts_.empty()) {
+            ASSERT_TRUE(InstallFixtureFonts(fixtureFonts_));
+        }
+        ASSERT_TRUE(PlaceShippedFallbackFont());
+    }
+
+private:
+    std::wstring fixtureFonts_;
+};
 // A new empty folder inside the test's work folder.
 std::wstring NewFolder(const std::wstring& name);
 

@@ -6,26 +6,31 @@
 
 namespace uitest {
 
-Canvas::Canvas(int width, int height) : m_width(width), m_height(height) {
+namespace {
+
+// A 32-bit bitmap whose rows run from the top, with its pixels in bits.
+HBITMAP NewDibSection(HDC dc, int width, int height, DWORD** bits) {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
-    m_dc = CreateCompatibleDC(nullptr);
-    m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-    m_old = SelectObject(m_dc, m_bitmap);
+    return CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(bits), nullptr, 0);
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height)
+    : m_width(width),
+      m_height(height),
+      m_dc(CreateCompatibleDC(nullptr)),
+      m_bitmap(NewDibSection(m_dc.get(), width, height, &m_bits)),
+      m_selected(m_dc.get(), m_bitmap.get()) {
     Clear();
 }
 
-Canvas::~Canvas() {
-    SelectObject(m_dc, m_old);
-    DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
-}
-
-void Canvas::Clear() { DuiLib::CRenderEngine::DrawColor(m_dc, RECT{0, 0, m_width, m_height}, 0xFFFFFFFF); }
+void Canvas::Clear() { DuiLib::CRenderEngine::DrawColor(m_dc.get(), RECT{0, 0, m_width, m_height}, 0xFFFFFFFF); }
 
 bool Canvas::SameAs(const Canvas& other) const {
     return m_width == other.m_width && m_height == other.m_height &&

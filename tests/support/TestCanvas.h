@@ -4,16 +4,17 @@
 
 #include <utility>
 
+#include "GdiHandles.h"
+
 namespace uitest {
 
 class Canvas {
 public:
     Canvas(int width, int height);
-    ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    HDC dc() const { return m_dc; }
+    HDC dc() const { return m_dc.get(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     // The pixels, 0x00RRGGBB (the top byte is not used), row by row from the top.
@@ -33,10 +34,11 @@ public:
 
 private:
     int m_width, m_height;
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
     DWORD* m_bits = nullptr;
+    // Destroyed in reverse: the bitmap is selected out before it and the context go.
+    UniqueDc m_dc;
+    UniqueBitmap m_bitmap;
+    SelectedObject m_selected;
 };
 
 }  // namespace uitest
