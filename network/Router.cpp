@@ -40,6 +40,16 @@ void Router::Get(const URL& url, Action* action, void* userData, const TransferL
     }
 }
 
+void Router::GetOnce(const URL& url, Action* action, void* userData, const TransferLimits& limits) {
+    try {
+        Task task(url, action, userData);
+        task.Limits(limits);
+        task.AtMostOnce(true);
+        Run(std::move(task));
+    } catch (...) {
+    }
+}
+
 void Router::Post(const URL& url, const std::vector<UploadedData>& parts, Action* action, void* userData) {
     try {
         Run(Task(url, parts, action, userData));

@@ -14,7 +14,7 @@ Task::Task(const URL& url, const std::vector<UploadedData>& parts, Action* actio
 
 Task::Task(Task&& other)
     : Response(std::move(static_cast<Response&>(other))), Request(std::move(static_cast<Request&>(other))),
-      action_(other.action_), id_(other.id_), limits_(other.limits_) {
+      action_(other.action_), id_(other.id_), limits_(other.limits_), atMostOnce_(other.atMostOnce_) {
     other.action_ = nullptr;
 }
 

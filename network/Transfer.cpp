@@ -31,8 +31,6 @@ void ApplyLimits(CURL* easy, const TransferLimits& limits) {
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     }
-    // libcurl asks again only when the connection it used was a kept one.
-    if (limits.sendOnce) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
 }
 
 }  // namespace
@@ -63,6 +61,8 @@ CURLcode Transfer::Start(CURLM* multi) {
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(easy, CURLOPT_HEADER, 0L);
     ApplyLimits(easy, task_.Limits());
+    // libcurl asks again only when the connection it used was a kept one.
+    if (task_.AtMostOnce()) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     task_.Url().Escape(easy);
     CURLcode code = curl_easy_setopt(easy, CURLOPT_URL, task_.Url().ToString().c_str());
     if (code != CURLE_OK) return code;

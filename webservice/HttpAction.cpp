@@ -37,17 +37,16 @@ Http::TransferLimits DownloadLimits() {
     return limits;
 }
 
-// A request whose effect at the service is more than its answer (a message to the user's phone,
-// a code checked, a count kept, a session ended) reaches the service at most once per call: a
-// failed one is told (or dropped) like any failed transfer, and the user may act again.
-Http::TransferLimits SentOnce(Http::TransferLimits limits) {
-    limits.sendOnce = true;
-    return limits;
-}
-
 // NetWork owns the record from here on.
 void Queue(const Http::URL& url, RequestContext* record, const Http::TransferLimits& limits = AnswerLimits()) {
     Http::Router::GetInstance()->Get(url, &HttpAction::GetInstance(), record, limits);
+}
+
+// A request whose effect at the service is more than its answer (a message to the user's phone,
+// a code checked, a count kept, a session ended) reaches the service at most once per call: a
+// failed one is told (or dropped) like any failed transfer, and the user may act again.
+void QueueOnce(const Http::URL& url, RequestContext* record) {
+    Http::Router::GetInstance()->GetOnce(url, &HttpAction::GetInstance(), record, AnswerLimits());
 }
 
 // A read: libcurl may ask again on a fresh connection when a kept one was closed under it.
@@ -56,7 +55,7 @@ void Send(const std::vector<QueryPair>& pairs, RequestContext* record = nullptr)
 }
 
 void SendOnce(const std::vector<QueryPair>& pairs, RequestContext* record = nullptr) {
-    Queue(BuildServiceUrl(kPath, pairs), record, SentOnce(AnswerLimits()));
+    QueueOnce(BuildServiceUrl(kPath, pairs), record);
 }
 
 const char* TrueFalse(bool value) { return value ? "true" : "false"; }
@@ -159,7 +158,7 @@ RequestFlag HttpAction::SendUninstallFeedback(bool convFail, bool messyCode, boo
         params.insert(pair);
     auto* record = new RequestContext(kUninstallFeedbackRequest);
     RequestFlag done = record->flag;
-    Queue(Http::URL(ReadServiceSettings().webHost + "/", kPath, params), record, SentOnce(AnswerLimits()));
+    QueueOnce(Http::URL(ReadServiceSettings().webHost + "/", kPath, params), record);
     return done;
 }
 

@@ -31,6 +31,11 @@ public:
     // The same within the given bounds; a transfer past one of them completes with
     // CURLE_OPERATION_TIMEDOUT.
     void Get(const URL& url, Action* action, void* userData, const TransferLimits& limits);
+    // The same, sent at most once: on a new connection of its own. On a kept connection that the
+    // server closes before a byte of the answer, libcurl sends a request again on a fresh one by
+    // itself; for a request whose effect at the server is more than its answer, that is a second
+    // effect. Such a request completes with the failure instead.
+    void GetOnce(const URL& url, Action* action, void* userData, const TransferLimits& limits);
     void Post(const URL& url, const std::vector<UploadedData>& parts, Action* action, void* userData);
     void Run(Task&& task);
 

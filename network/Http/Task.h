@@ -32,12 +32,18 @@ public:
     // Set before the task is queued; none by default.
     const TransferLimits& Limits() const { return limits_; }
     void Limits(const TransferLimits& limits) { limits_ = limits; }
+    // Set before the task is queued: on a new connection of its own, never sent again by libcurl.
+    bool AtMostOnce() const { return atMostOnce_; }
+    void AtMostOnce(bool once) { atMostOnce_ = once; }
 
 private:
     Action* action_;
     std::uint64_t id_;
     long httpStatus_ = 0;
     TransferLimits limits_;
+    // Last, in what was the padding after the limits: a task keeps the size and the offsets that
+    // callers built before it know.
+    bool atMostOnce_ = false;
 };
 
 }  // namespace Http

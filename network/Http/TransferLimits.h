@@ -1,7 +1,11 @@
 #pragma once
-// Bounds of one transfer: its times, and how often it may reach the server. NetWork sets none of
-// its own: a request made without limits runs for as long as its server keeps the connection
-// open, and may go out twice. A bound of 0 is left out.
+// Bounds of one transfer. NetWork sets none of its own: a request made without limits runs for
+// as long as its server keeps the connection open, and may go out twice (Router::GetOnce sends
+// one at most once). A bound of 0 is left out.
+//
+// Programs built against an earlier NetWork hand over a struct of exactly these four fields, and
+// the library reads as many bytes as its own header says: an option of a request is a call or a
+// type of its own, never a field added here.
 namespace Http {
 
 struct TransferLimits {
@@ -11,10 +15,8 @@ struct TransferLimits {
     // lowSpeedSeconds in a row; both or neither.
     long lowSpeedBytes = 0;
     long lowSpeedSeconds = 0;
-    // At most once: on a new connection of its own. On a kept connection that the server closes
-    // before a byte of the answer, libcurl sends the request again on a fresh one by itself; for
-    // a request whose effect at the server is more than its answer, that is a second effect.
-    bool sendOnce = false;
 };
+
+static_assert(sizeof(TransferLimits) == 4 * sizeof(long), "TransferLimits: the four bounds only");
 
 }  // namespace Http

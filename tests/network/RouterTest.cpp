@@ -264,17 +264,15 @@ TEST_F(RouterTest, LimitsEndSilentAndStalledTransfersAndOnlyThose) {
 // sends a plain request again on a fresh connection by itself, and that one's answer completes
 // it; a request sent once goes out on a connection of its own and completes with the failure.
 TEST_F(RouterTest, ARequestSentOnceIsNotSentAgainWhenItsConnectionIsDropped) {
-    Http::TransferLimits once;
-    once.sendOnce = true;
     const struct Case {
         const char* name;
-        const Http::TransferLimits* limits;  // null: none
+        bool once;  // GetOnce rather than Get
         CURLcode code;
         std::size_t arrivals;
         bool keptConnection;  // the first arrival came over the connection of the request before
     } cases[] = {
-        {"plain", nullptr, CURLE_OK, 2, true},
-        {"sent once", &once, CURLE_GOT_NOTHING, 1, false},
+        {"plain", false, CURLE_OK, 2, true},
+        {"sent once", true, CURLE_GOT_NOTHING, 1, false},
     };
     Json::Value hold;
     hold["fault"] = "hang";
@@ -289,8 +287,8 @@ TEST_F(RouterTest, ARequestSentOnceIsNotSentAgainWhenItsConnectionIsDropped) {
         Router().Get(WebUrl("index.php", {{"class", "Keep"}, {"type", "alive"}}), &action, NewRecord(0));
         ASSERT_TRUE(action.WaitFor(before + 1));
         ASSERT_TRUE(standin::Script("web", "Held.request", hold));
-        if (c.limits) {
-            Router().Get(held, &action, NewRecord(1), *c.limits);
+        if (c.once) {
+            Router().GetOnce(held, &action, NewRecord(1), Http::TransferLimits());
         } else {
             Router().Get(held, &action, NewRecord(1));
         }
