@@ -5,6 +5,7 @@
 
 #include "HttpAction.h"
 #include "RecogCtrl.h"
+#include "ServiceCredentials.h"
 #include "SkinResources.h"
 #include "TempFiles.h"
 #include "User.h"
@@ -16,6 +17,7 @@ ProgramSession::ProgramSession(HINSTANCE instance) {
     SetupSkinResources();
     DeleteTempFiles();
     User::GetInstance();
+    ReceiveOcrKeysFromTheService();
     HttpAction::GetInstance().RequestConfig();
     HttpAction::GetInstance().SendStatistics(0);
 }

@@ -14,8 +14,9 @@ class ProgramSession {
 public:
     // COM for the UI thread, libcurl and GDI+ (the windows and the recognition worker's PDF pages
     // draw with it), the skin, the user store; removes what earlier processes left in the
-    // temporary folder; queues the configuration request and the start statistic. Only the one
-    // running instance may start a session: the temporary folder is shared with it.
+    // temporary folder; queues the configuration request, whose OCR credentials go to the
+    // recognition job, and the start statistic. Only the one running instance may start a
+    // session: the temporary folder is shared with it.
     explicit ProgramSession(HINSTANCE instance);
     // Runs the main window's modal loop, the program's main loop. The moment the window has gone,
     // the web road ends (StopWebTransfers): nothing waits for an answer any more, and the slower

@@ -154,6 +154,22 @@ std::string ToLineFeeds(const std::string& text) { return RemoveCarriageReturns(
 std::wstring WithoutNuls(const std::wstring& text) { return RemoveNuls(text); }
 std::string WithoutNuls(const std::string& text) { return RemoveNuls(text); }
 
+std::wstring OnOneLine(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    bool lineEnded = false;
+    for (const wchar_t c : text) {
+        if (c == L'\r' || c == L'\n') {
+            lineEnded = !out.empty();
+            continue;
+        }
+        if (lineEnded) out += L' ';
+        lineEnded = false;
+        out += c;
+    }
+    return out;
+}
+
 std::wstring Int64ToWString(std::int64_t value) {
     // Own digits: the C runtime's "%lld" is not dependable on every Windows.
     std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);

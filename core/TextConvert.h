@@ -40,6 +40,9 @@ std::string ToLineFeeds(const std::string& text);
 // window, a command line) or that a reader would (a text file); the rest is kept.
 std::wstring WithoutNuls(const std::wstring& text);
 std::string WithoutNuls(const std::string& text);
+// The text's lines joined with one space, for a place that shows a single line (a prompt, a
+// button): a CR LF, a CR or a LF, and a run of them, is one space; none is kept at either end.
+std::wstring OnOneLine(const std::wstring& text);
 
 std::wstring Int64ToWString(std::int64_t value);
 // Decimal as a stream would read it: leading blanks, a sign, digits; clamped to int's range.

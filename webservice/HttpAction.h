@@ -10,6 +10,7 @@
 #include <Http/Action.h>
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 #include "RequestContext.h"
@@ -26,8 +27,13 @@ public:
 
     // which 0: program start; 1: a login (with the stored user id).
     void SendStatistics(int which);
-    // The answer's OCR credentials go to the recognition job (and on to the OCR client), its
-    // "result" to User.
+    // Receives the OCR credentials of a configuration answer, on NetWork's worker.
+    using OcrKeysReceiver = void (*)(const std::string& appId, const std::string& apiKey,
+                                     const std::string& secretKey);
+    // Set by the program before it asks for the configuration; without one the credentials go
+    // nowhere.
+    void SetOcrKeysReceiver(OcrKeysReceiver receiver);
+    // The answer's "result" goes to User, then its OCR credentials to the receiver.
     void RequestConfig();
     void RequestQrCode(HWND window);
     void PollQrLogin(HWND window, const std::string& guid);
@@ -62,4 +68,6 @@ public:
 
 private:
     HttpAction();
+
+    std::atomic<OcrKeysReceiver> ocrKeysReceiver_{nullptr};
 };

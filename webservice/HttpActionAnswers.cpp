@@ -10,7 +10,6 @@
 #include "HttpAction.h"
 #include "JsonRead.h"
 #include "PostOwned.h"
-#include "RecogCtrl.h"
 #include "User.h"
 #include "WebMessages.h"
 
@@ -18,7 +17,7 @@ namespace {
 
 // The configuration answer: applied only when it is a successful object whose credentials are
 // texts (or absent); anything else changes nothing.
-void ApplyConfiguration(const Http::Response& response) {
+void ApplyConfiguration(const Http::Response& response, HttpAction::OcrKeysReceiver receiver) {
     Json::Value root;
     const char* body = response.MemoryAddr();
     if (!ParseJson(body, body + response.Size(), root) || !root.isObject()) return;
@@ -32,7 +31,7 @@ void ApplyConfiguration(const Http::Response& response) {
     // The keys are what others see of a configuration's arrival: the rest of it is stored first,
     // so that whoever sees the new keys also sees the login identity they came with.
     User::GetInstance()->ApplyConfig(result);
-    CRecogCtrl::GetInstance()->SetOcrKeys(JsonText(appId), JsonText(apiKey), JsonText(secretKey));
+    if (receiver) receiver(JsonText(appId), JsonText(apiKey), JsonText(secretKey));
 }
 
 bool WriteWhole(const std::wstring& path, const Http::Response& response) {
@@ -62,13 +61,13 @@ void FinishDownload(const DownloadContext& record, const Http::Task& task) {
     PostOwned(record.window, record.answerMessage, std::make_unique<std::wstring>(std::move(path)), record.lParam);
 }
 
-void Answer(const RequestContext& record, const Http::Task& task) {
+void Answer(const RequestContext& record, const Http::Task& task, HttpAction::OcrKeysReceiver ocrKeysReceiver) {
     const Http::Response& response = task;
     switch (record.kind) {
         case kConfigRequest:
             // A body that parses counts even when the transfer broke off afterwards; the body of
             // an HTTP error is no configuration, whatever JSON it holds.
-            if (task.HttpStatus() == 200) ApplyConfiguration(response);
+            if (task.HttpStatus() == 200) ApplyConfiguration(response, ocrKeysReceiver);
             break;
         case kUninstallFeedbackRequest:
             break;
@@ -89,11 +88,13 @@ void Answer(const RequestContext& record, const Http::Task& task) {
 
 }  // namespace
 
+void HttpAction::SetOcrKeysReceiver(OcrKeysReceiver receiver) { ocrKeysReceiver_.store(receiver); }
+
 void HttpAction::OnResponse(Http::Task* task) {
     auto* record = static_cast<RequestContext*>(task->UserData());
     if (!record) return;  // statistics, feedback and logout: the answer is not wanted
     try {
-        Answer(*record, *task);
+        Answer(*record, *task, ocrKeysReceiver_.load());
     } catch (...) {
         // Nothing may escape onto NetWork's worker; the record is still ended below.
     }

@@ -153,6 +153,22 @@ TEST(ToLineFeeds, EveryLineEndBecomesOneLineFeed) {
     EXPECT_EQ(ToLineFeeds(ToCrLf(std::wstring(L"a\n\nb\n"))), L"a\n\nb\n");
 }
 
+TEST(OnOneLine, JoinsTheLinesWithOneSpace) {
+    const struct {
+        const wchar_t* text;
+        const wchar_t* line;
+    } cases[] = {
+        {L"第一行\r第二行\r\n第三行\n第四行", L"第一行 第二行 第三行 第四行"},
+        {L"a\n\r\nb", L"a b"},
+        {L"a\r\rb", L"a b"},
+        {L"\r\na\nb\r\n", L"a b"},
+        {L"one line", L"one line"},
+        {L"\n\r", L""},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OnOneLine(c.text), c.line) << WideToUtf8(c.text);
+}
+
 TEST(Int64ToWString, FormatsDecimal) {
     const struct {
         std::int64_t value;

@@ -4,6 +4,7 @@
 
 #include "PdfTestSupport.h"
 #include "RecogRunSupport.h"
+#include "ServiceCredentials.h"
 #include "StandinControl.h"
 #include "TestEnv.h"
 
@@ -14,6 +15,7 @@ using namespace runtest;
 TEST(RecogCredentials, ARunAsksForTheConfigurationOnceAndWaitsAtMostFiveSeconds) {
     pdftest::StartGdiPlus();
     ASSERT_TRUE(standin::Reset());
+    ReceiveOcrKeysFromTheService();  // as the program does at its start
     auto job = CRecogCtrl::GetInstance();
     job->SetSaveDir(false, testenv::WorkDir() + L"\\out");
     job->SetOutType(0);

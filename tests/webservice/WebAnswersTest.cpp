@@ -15,9 +15,10 @@
 #include "JsonRead.h"
 #include "MessageWindow.h"
 #include "OcrApiClient.h"
-#include "RecogCtrl.h"
 #include "ParseResponse.h"
 #include "ProgramFolder.h"
+#include "RecogCtrl.h"
+#include "ServiceCredentials.h"
 #include "StandinControl.h"
 #include "TestEnv.h"
 #include "TextConvert.h"
@@ -86,6 +87,7 @@ protected:
     void SetUp() override {
         webtest::SetMachineFacts();
         ASSERT_TRUE(standin::Reset());
+        ReceiveOcrKeysFromTheService();
         CRecogCtrl::GetInstance()->SetOcrKeys("", "", "");
     }
 

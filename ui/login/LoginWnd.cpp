@@ -66,7 +66,8 @@ void CLoginWnd::RefreshQrCode() {
 }
 
 void CLoginWnd::SetPrompt(const std::wstring& text) {
-    if (promptLabel) promptLabel->SetText(text.c_str());
+    // The prompt is one line high: a refusal of several lines is read there whole.
+    if (promptLabel) promptLabel->SetText(OnOneLine(text).c_str());
 }
 
 void CLoginWnd::Notify(TNotifyUI& msg) {

@@ -31,7 +31,8 @@ void CMainWnd::UpdateLoginUi(bool loggedIn) {
             loginBtn->SetToolTip(L"查看更多");
         }
         if (LognBtn1) {
-            LognBtn1->SetText(user->GetUsername().c_str());
+            // The button shows one line: a name of several lines is read there whole.
+            LognBtn1->SetText(OnOneLine(user->GetUsername()).c_str());
             LognBtn1->SetToolTip(L"查看更多");
         }
     } else {

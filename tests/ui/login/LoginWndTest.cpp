@@ -279,9 +279,10 @@ TEST_F(LoginWindow, ARefusedOrLostSmsCodeRequestGivesTheButtonBack) {
         const wchar_t* prompt;
     } cases[] = {
         {Answer(R"({"success": true, "result": {"status": false, "error_msg": "发送次数过多"}})"), L"发送次数过多"},
-        // A CR alone or a CR LF from the service ends a line, as a line feed does.
-        {Answer(R"({"success": true, "result": {"status": false, "error_msg": "第一行\r第二行\n第三行"}})"),
-         L"第一行\n第二行\n第三行"},
+        // A CR alone, a CR LF and a line feed from the service each end a line; the one-line
+        // prompt shows every line, joined with a space.
+        {Answer(R"({"success": true, "result": {"status": false, "error_msg": "第一行\r第二行\r\n第三行\n第四行"}})"),
+         L"第一行 第二行 第三行 第四行"},
         {Answer(R"({"success": false, "result": {"status": true, "error_msg": ""}})"), L"获取验证失败,请重新操作"},
         {Answer(R"({"success": true, "result": {"status": "yes"}})"), L"获取验证失败,请重新操作"},
         {notJson, L"服务器异常"},
@@ -293,6 +294,9 @@ TEST_F(LoginWindow, ARefusedOrLostSmsCodeRequestGivesTheButtonBack) {
         ASSERT_TRUE(PumpUntil([this] { return Control(L"getVerifyBtn")->IsEnabled(); })) << Narrow(c.prompt);
         EXPECT_EQ(Text(L"smsloginpromptlbl"), c.prompt);
         EXPECT_EQ(Text(L"getVerifyBtn"), L"获取验证码");
+        if (c.prompt == std::wstring(L"第一行 第二行 第三行 第四行")) {
+            uitest::SaveScreenshot(dialog.GetHWND(), L"LoginWnd_refusalOfSeveralLines");
+        }
     }
 }
 
@@ -313,8 +317,8 @@ TEST_F(LoginWindow, ARefusedSmsLoginExplainsItselfOnlyOnTheSmsWay) {
         const wchar_t* prompt;
     } cases[] = {
         {R"({"success": true, "result": {"status": false, "error_msg": "验证码错误"}})", L"验证码错误"},
-        {R"({"success": true, "result": {"status": false, "error_msg": "验证码\r\n错误\r请重试"}})",
-         L"验证码\n错误\n请重试"},
+        {R"({"success": true, "result": {"status": false, "error_msg": "\r\n验证码\r\n\r\n错误\r请重试\n"}})",
+         L"验证码 错误 请重试"},
         {R"({"success": false})", L"登录失败"},
     };
     for (const Case& c : cases) {

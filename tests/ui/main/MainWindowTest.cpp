@@ -1186,11 +1186,26 @@ TEST_F(MainWindowTest, DeletingAnEntryKeepsFilesThatAreStillListedOrNotOurs) {
 
 TEST_F(MainWindowTest, AccountLook) {
     auto user = User::GetInstance();
-    // A name keeps every character, also those outside code page 936.
-    for (const wchar_t* name : {L"张三", L"Stra\u00dfe \u00bd\u2122", L"张三\U0001F600"}) {
-        user->SetUsername(name);
+    // A name keeps every character, also those outside code page 936; the button shows one
+    // line, where a name of several lines is read whole.
+    const struct {
+        const wchar_t* name;
+        const wchar_t* shown;
+    } names[] = {
+        {L"张三\r\n李四", L"张三 李四"},
+        {L"\n张三\r", L"张三"},
+        {L"张三", L"张三"},
+        {L"Stra\u00dfe \u00bd\u2122", L"Stra\u00dfe \u00bd\u2122"},
+        {L"张三\U0001F600", L"张三\U0001F600"},
+    };
+    for (const auto& c : names) {
+        user->SetUsername(c.name);
         window->UpdateLoginUi(true);
-        EXPECT_EQ(Text(L"LognBtn1"), name);
+        EXPECT_EQ(Text(L"LognBtn1"), c.shown);
+        if (c.name == names[0].name) {
+            uitest::Pump(100);
+            Shot(L"main_user_name_of_two_lines");
+        }
     }
     uitest::Pump(100);
     Shot(L"main_user_name_every_character");
