@@ -73,8 +73,12 @@ def main():
         cache = os.path.join(temp, "cache")
         os.makedirs(cache)
         os.rename(os.path.join(unpacked, SOURCES_FOLDER), os.path.join(cache, "sources"))
-        with open(os.path.join(tree, PINNED_VERSIONS), encoding="utf-8") as pins:
-            pinned = sorted(line for line in pins.read().splitlines() if line)
+        pins = os.path.join(tree, PINNED_VERSIONS)
+        if not os.path.exists(pins):
+            fail(f"the archive's tree names no source versions ({PINNED_VERSIONS})")
+            return 1
+        with open(pins, encoding="utf-8") as listed:
+            pinned = sorted(line for line in listed.read().splitlines() if line)
         apt_config = empty_apt(os.path.join(temp, "apt"))
         isolate = without_network()
         trials = []
