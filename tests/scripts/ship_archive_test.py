@@ -3,9 +3,10 @@
 programs were built from.
 
 A small project in a git repository of its own, with a copy of this tree's cmake/ folder, uses
-cmake/Shipping.cmake as the program's build does, with one part that stands in for the programs (it notes the commit it was built at); after
-each new commit one target is built and the archive must name that commit. This build's own graph
-must reach the archive from every target that builds the ship folder."""
+cmake/Shipping.cmake as the program's build does, with one part that stands in for the programs
+(it notes the commit it was built at); after each new commit one target is built and the archive
+must name that commit. In this build's own graph, every target that builds the ship folder writes
+the archive."""
 import argparse
 import os
 import shutil
