@@ -84,8 +84,8 @@ function(korvell_shipped_licence)
 endfunction()
 
 # korvell_ship_target()
-# `ship`: the ship folder alone, the shipped files and everything beside them, without the test
-# programs (scripts/run builds it).
+# `ship`: the ship folder alone, the shipped files and everything beside them, the source archive
+# included, without the test programs (scripts/run builds it). Called after every part is known.
 function(korvell_ship_target)
   get_property(targets GLOBAL PROPERTY KORVELL_SHIPPED_TARGETS)
   get_property(parts GLOBAL PROPERTY KORVELL_SHIP_FOLDER_PARTS)
@@ -94,10 +94,10 @@ function(korvell_ship_target)
 endfunction()
 
 # korvell_source_archive()
-# The corresponding source of the ship folder beside it, made by every build whose commit is new:
-# the project's tree at the commit HEAD and the Debian source files the dependency prefix was
-# built from (cmake/make_source_archive.py). A tree that is not a git checkout (one unpacked from
-# such an archive) makes none.
+# The corresponding source of the ship folder beside it, made by every build of the ship folder
+# (`all` or `ship`) whose commit is new: the project's tree at the commit HEAD and the Debian source
+# files the dependency prefix was built from (cmake/make_source_archive.py). A tree that is not a
+# git checkout (one unpacked from such an archive) makes none.
 function(korvell_source_archive)
   if(NOT EXISTS ${CMAKE_SOURCE_DIR}/.git)
     message(STATUS "Not a git checkout: no source archive is made")
@@ -123,5 +123,6 @@ function(korvell_source_archive)
     COMMENT "Writing the source archive ${KORVELL_SOURCE_ARCHIVE_NAME}"
     VERBATIM)
   add_custom_target(source_archive ALL DEPENDS ${archive})
+  korvell_ship_folder_part(source_archive)
   set(KORVELL_SOURCE_ARCHIVE ${archive} PARENT_SCOPE)
 endfunction()

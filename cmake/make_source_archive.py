@@ -2,7 +2,10 @@
 """Writes the corresponding source of the ship folder as one .tar.xz beside it:
 
   <name>/Korvell_OCR/      the project's tree at the built commit (git archive); our patches to the
-                           dependencies are in it, in scripts/deps/patches
+                           dependencies are in it, in scripts/deps/patches; and one file more,
+                           scripts/deps/source-versions, the Debian source versions the prefix was
+                           built from (<prefix>/share/copyright/<source>/version), which such a tree
+                           builds again instead of asking apt
   <name>/debian-sources/   the Debian source files (.dsc, .orig and .debian tarballs) that
                            scripts/deps/build-prefix built the dependency prefix from, byte for byte
                            as downloaded, kept in <prefix>/share/source; and UNAVAILABLE.txt, which
@@ -25,6 +28,8 @@ import sys
 import tarfile
 
 PROJECT_FOLDER = "Korvell_OCR"
+# Where scripts/lib/common.sh looks for the versions to build.
+PINNED_VERSIONS = "scripts/deps/source-versions"
 SOURCES_FOLDER = "debian-sources"
 UNAVAILABLE = "UNAVAILABLE.txt"
 UNAVAILABLE_INTRO = """\
@@ -62,6 +67,20 @@ def prefix_sources(prefix):
     return [os.path.join(folder, name) for name in names]
 
 
+def built_versions(prefix):
+    """The "source version" lines of the Debian sources the prefix was built from."""
+    folder = os.path.join(prefix, "share", "copyright")
+    lines = []
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name, "version")
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as kept:
+                lines.append(f"{name} {kept.read().strip()}\n")
+    if not lines:
+        raise OSError(f"{folder} names no source version (a prefix built before it kept them: run scripts/setup)")
+    return "".join(lines)
+
+
 def unavailable_sources(prefix):
     """The lines "source version" of linked libraries whose source the prefix could not fetch."""
     path = os.path.join(prefix, "share", "source-unavailable")
@@ -81,6 +100,7 @@ def warn_about_changes(root, commit):
 def write_archive(root, commit, prefix, output):
     top = top_folder(output)
     sources = prefix_sources(prefix)
+    versions = built_versions(prefix)
     unavailable = unavailable_sources(prefix)
     warn_about_changes(root, commit)
     if unavailable:
@@ -88,7 +108,7 @@ def write_archive(root, commit, prefix, output):
               f"{', '.join(unavailable)}", file=sys.stderr)
     temporary = output + ".part"
     try:
-        pack(root, commit, top, sources, unavailable, temporary)
+        pack(root, commit, top, sources, versions, unavailable, temporary)
     except BaseException:
         if os.path.exists(temporary):
             os.remove(temporary)
@@ -96,7 +116,7 @@ def write_archive(root, commit, prefix, output):
     os.replace(temporary, output)
 
 
-def pack(root, commit, top, sources, unavailable, output):
+def pack(root, commit, top, sources, versions, unavailable, output):
     with open(output, "wb") as packed:
         # The contents are mostly compressed tarballs already: the fastest preset costs nothing in size.
         xz = subprocess.Popen(["xz", "-0", "--threads=0", "-c"], stdin=subprocess.PIPE, stdout=packed)
@@ -111,6 +131,7 @@ def pack(root, commit, top, sources, unavailable, output):
                     archive.addfile(member, project.extractfile(member) if member.isfile() else None)
             if tree.wait() != 0:
                 raise OSError(f"git archive of {commit} failed")
+            add_file(archive, f"{top}/{PROJECT_FOLDER}/{PINNED_VERSIONS}", versions.encode(), mtime)
             for source in sources:
                 with open(source, "rb") as data:
                     add_file(archive, f"{top}/{SOURCES_FOLDER}/{os.path.basename(source)}", data.read(), mtime)

@@ -10,7 +10,18 @@ cache_root() { echo "${KORVELL_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korve
 # Debian source packages the prefix is built from.
 DEP_SOURCES=(curl libjsoncpp mupdf freetype jbig2dec openjpeg2 libjpeg-turbo harfbuzz pugixml)
 
+# A tree unpacked from a source archive holds this file ("source version" lines): the versions the
+# archive's dependency prefix was built from, whose files the archive carries. Such a tree builds
+# exactly those again and never asks apt, which may know other versions or none.
+pinned_versions_file() { echo "$(repo_root)/scripts/deps/source-versions"; }
+sources_pinned() { [ -f "$(pinned_versions_file)" ]; }
+
+# The version of a source package to build: the pinned one, otherwise the newest apt knows.
 source_version() {
+  if sources_pinned; then
+    awk -v name="$1" '$1 == name { print $2 }' "$(pinned_versions_file)"
+    return
+  fi
   apt-cache showsrc --only-source "$1" 2>/dev/null |
     awk '/^Version:/ { print $2 }' | sort -V | tail -n 1
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The source archive beside the ship folder holds its corresponding source: the project's tree at
 the commit the archive names, file for file and byte for byte, and the Debian source package of
-every library the notices name, each exactly as the dependency prefix keeps it."""
+every library the notices name, each exactly as the dependency prefix keeps it. The tree also names
+the version of every source the prefix was built from, and the archive holds those versions."""
 import argparse
 import hashlib
 import os
@@ -12,7 +13,7 @@ import tarfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake"))
 import make_notices  # noqa: E402
-from make_source_archive import PROJECT_FOLDER, SOURCES_FOLDER, UNAVAILABLE, top_folder  # noqa: E402
+from make_source_archive import PINNED_VERSIONS, PROJECT_FOLDER, SOURCES_FOLDER, UNAVAILABLE, top_folder  # noqa: E402
 
 # The compiler's runtime (libgcc, libstdc++, winpthreads) and the mingw-w64 C runtime come with the
 # compiler and implement standard interfaces: the licence's System Libraries, whose source the
@@ -45,9 +46,11 @@ def read_archive(path):
 
 
 def check_project(root, commit, members, top):
-    """The files under <top>/Korvell_OCR are the commit's tree: the same paths, modes and contents."""
+    """The files under <top>/Korvell_OCR are the commit's tree: the same paths, modes and contents,
+    and the pinned versions besides."""
     prefix = f"{top}/{PROJECT_FOLDER}/"
     archived = {name[len(prefix):]: kind_data for name, kind_data in members.items() if name.startswith(prefix)}
+    archived.pop(PINNED_VERSIONS, None)
     expected = {}
     for line in git(root, "ls-tree", "-r", "-z", commit).decode().split("\0"):
         if line:
@@ -121,11 +124,32 @@ def source_of_notice(prefix, package, version):
     return tuple(found) if len(found) == 2 else None
 
 
+def check_pinned_versions(args, members, top, sources, unavailable):
+    """The tree names each source the prefix was built from at the version the prefix keeps, and
+    the archive holds that version: a tree unpacked from it builds the same prefix again."""
+    kind, data = members.get(f"{top}/{PROJECT_FOLDER}/{PINNED_VERSIONS}", ("", b""))
+    pinned = dict(line.split(" ", 1) for line in data.decode().splitlines() if line)
+    folder = os.path.join(args.prefix, "share", "copyright")
+    built = {}
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name, "version")
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as kept:
+                built[name] = kept.read().strip()
+    if kind != "file" or pinned != built:
+        fail(f"{PINNED_VERSIONS} in the archive pins {pinned}, the prefix was built from {built}")
+    for name, version in sorted(pinned.items()):
+        missing = holds_source(sources, name, version)
+        if missing and f"{name} {version}" not in unavailable:
+            fail(f"the pinned source {name} {version} is not in the archive: {missing}")
+
+
 def check_dependencies(args, members, top):
     prefix = f"{top}/{SOURCES_FOLDER}/"
     sources = {name[len(prefix):]: data for name, (kind, data) in members.items() if name.startswith(prefix)}
     # Sources the mirror did not serve are named instead; the output lists them.
     unavailable = set(sources.pop(UNAVAILABLE, b"").decode().splitlines())
+    check_pinned_versions(args, members, top, sources, unavailable)
     kept_folder = os.path.join(args.prefix, "share", "source")
     kept = sorted(os.listdir(kept_folder))
     if sorted(sources) != kept:
