@@ -15,7 +15,7 @@ constexpr unsigned kRecognitionStopWaitMs = 15000;
 void AskWorkersToStop() {
     // Neither call waits: on the UI thread the decision must not hang the window.
     Http::Router::Shutdown(0);
-    CRecogCtrl::GetInstance()->StopRun(0);
+    CRecogCtrl::GetInstance()->EndRuns();
 }
 
 bool StopWebTransfers() { return Http::Router::Shutdown(kNetworkStopWaitMs); }

@@ -6,8 +6,9 @@
 constexpr unsigned kNetworkStopWaitMs = 5000;
 
 // The moment the program decides to end: asks NetWork's worker and the recognition run that is
-// going (if any) to stop, and returns at once. From then on neither starts a request, and the
-// transfers under way end; the waits come later (StopWebTransfers, StopWorkers).
+// going (if any) to stop, and returns at once. From then on neither road starts a request (no
+// run begins either), and the transfers under way end; the waits come later (StopWebTransfers,
+// StopWorkers).
 void AskWorkersToStop();
 
 // Ends the web road for good: every transfer under way ends at once (also one that libcurl was

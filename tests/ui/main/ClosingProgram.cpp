@@ -3,6 +3,8 @@
 //   --run FILE       a run over FILE starts at once; given again, over all of them (pictures, or
 //                    PDF files when the first one is);
 //   --slow-end       the main window's teardown takes three seconds, as on a loaded machine;
+//   --start-late     the run of --run starts only in the main window's teardown, as one that
+//                    the screenshot tool starts when it ends after the window was closed;
 //   --end-by-update  two seconds after the start the program takes the end of the update road,
 //                    as the update window does once a download has arrived (here one that
 //                    failed: the user is told, the tell is answered);
@@ -44,12 +46,23 @@ UserAction g_action = UserAction::kNone;
 bool g_actionTaken = false;
 CMainWnd* g_mainWindow = nullptr;
 
-class SlowlyEndingMainWnd : public CMainWnd {
+// The main window with what the test asks of its teardown.
+class TestMainWnd : public CMainWnd {
+public:
+    TestMainWnd(bool slowEnd, bool startLate) : slowEnd_(slowEnd), startLate_(startLate) {}
+
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
-        if (msg == WM_DESTROY) Sleep(kSlowEndMs);
+        if (msg == WM_DESTROY) {
+            if (startLate_) StartRecognition();
+            if (slowEnd_) Sleep(kSlowEndMs);
+        }
         return CMainWnd::HandleMessage(msg, wParam, lParam);
     }
+
+private:
+    bool slowEnd_;
+    bool startLate_;
 };
 
 bool IsPdf(const std::wstring& path) {
@@ -94,26 +107,26 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
         std::vector<std::wstring> inputs;
         bool endByUpdate = false;
         bool slowEnd = false;
+        bool startLate = false;
         for (std::size_t i = 1; i < arguments.size(); ++i) {
             if (arguments[i] == L"--run" && i + 1 < arguments.size()) inputs.push_back(arguments[++i]);
             else if (arguments[i] == L"--end-by-update") endByUpdate = true;
             else if (arguments[i] == L"--slow-end") slowEnd = true;
+            else if (arguments[i] == L"--start-late") startLate = true;
             else if (arguments[i] == L"--ask-update") g_action = UserAction::kAskUpdate;
             else if (arguments[i] == L"--sms-code") g_action = UserAction::kSmsCode;
             else return 2;
         }
         if (!BecomeTheOnlyInstance(kClosingInstanceWaitMs)) return 4;
         ProgramSession session(instance);
-        std::unique_ptr<CMainWnd> mainWindow = slowEnd ? std::make_unique<SlowlyEndingMainWnd>()
-                                                       : std::make_unique<CMainWnd>();
-        CMainWnd& window = *mainWindow;
+        TestMainWnd window(slowEnd, startLate);
         window.Create(nullptr, kMainWindow.title, kMainWindow.style, kMainWindow.exStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT);
         g_mainWindow = &window;
         if (!inputs.empty()) {
             window.SelectKind(IsPdf(inputs[0]) ? kPdfKind : kPictureKind);
             window.TakeFiles(inputs);
-            window.StartRecognition();
+            if (!startLate) window.StartRecognition();
         }
         if (endByUpdate) SetTimer(window.GetHWND(), kEndByUpdateTimer, kEndByUpdateAfterMs, EndByUpdate);
         // Not for the update road, which answers its own message box.

@@ -205,6 +205,21 @@ TEST(ClosingDuringARun, NothingMoreIsSentOnceTheEndIsDecided) {
     }
 }
 
+// A run that comes only as the window goes (the screenshot tool, ended after the window was
+// closed, starts one so) does not start: nothing reaches the OCR service.
+TEST(ClosingDuringARun, NoRunStartsOnceTheEndIsDecided) {
+    PrepareRun(PageAnswers(0.0));
+    childtest::Child child = StartRun(L"--start-late --slow-end");
+    ASSERT_TRUE(child.process);
+    HWND window = childtest::WaitForMainWindow(30000);
+    ASSERT_NE(window, nullptr);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(child.Wait(30000));
+    EXPECT_EQ(child.exitCode, 0u);
+    EXPECT_EQ(standin::Log("ocr").size(), 0u) << "a run started after the end was decided";
+    EXPECT_EQ(testfiles::ProgramTempEntries(), std::vector<std::wstring>()) << "the page pictures are gone";
+}
+
 // A start while the instance before it closes (its window gone, a page answer still on its way)
 // waits for that end and then opens the program; it is not lost.
 TEST(ClosingDuringARun, AStartWhileTheProgramClosesOpensItAfterTheEnd) {
