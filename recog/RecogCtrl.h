@@ -124,7 +124,7 @@ public:
     // without waiting, and refuses every later run, so that nothing more goes to the OCR service
     // whatever starts one afterwards. StopRun still waits for the run's end.
     void EndRuns();
-    // True when the run that is going has been asked to stop.
+    // True when the run that is going has been asked to stop, and for good once runs have ended.
     bool StopRequested() const { return stopRequested_.load(); }
 
     std::recursive_mutex mutex;

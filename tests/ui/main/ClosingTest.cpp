@@ -1,8 +1,9 @@
-// Closing the main window while a PDF run goes on: the program ends with its normal code, no
-// crash, the run stops between pages and sends nothing more, an output is either not written
-// or written whole, and the run's pictures are gone from the temporary folder. Closing it while
-// a request of the user's waits at the web service: the transfer ends at the close and nothing
-// is sent again.
+// Closing the main window while a run goes on: the program ends with its normal code, no
+// crash, the run stops between pages and sends nothing more from the moment the end is decided
+// (also while the window takes its time to go), no run starts after it, an output is either not
+// written or written whole, and the run's pictures are gone from the temporary folder. Closing
+// it while a request of the user's waits at the web service: the transfer ends at the exit and
+// nothing is sent again.
 #include <gtest/gtest.h>
 #include <windows.h>
 
