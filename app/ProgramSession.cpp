@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include "HttpAction.h"
+#include "MainWnd.h"
 #include "RecogCtrl.h"
 #include "ServiceCredentials.h"
 #include "SkinResources.h"
@@ -22,7 +23,8 @@ ProgramSession::ProgramSession(HINSTANCE instance) {
     HttpAction::GetInstance().SendStatistics(0);
 }
 
-void ProgramSession::RunMainLoop(DuiLib::CWindowWnd& mainWindow) {
+void ProgramSession::RunMainLoop(CMainWnd& mainWindow) {
+    mainWindow.SetEndStep(&AskWorkersToStop);
     mainWindow.ShowModal();
     StopWebTransfers();
 }

@@ -6,9 +6,7 @@
 #include "GdiplusHandles.h"
 #include "WorkerStop.h"
 
-namespace DuiLib {
-class CWindowWnd;
-}
+class CMainWnd;
 
 class ProgramSession {
 public:
@@ -18,11 +16,12 @@ public:
     // recognition job, and the start statistic. Only the one running instance may start a
     // session: the temporary folder is shared with it.
     explicit ProgramSession(HINSTANCE instance);
-    // Runs the main window's modal loop, the program's main loop. The moment the window has gone,
-    // the web road ends (StopWebTransfers): nothing waits for an answer any more, and the slower
-    // steps of the end (the window's teardown, the wait for a recognition run) leave no transfer
-    // to libcurl, which could send it again.
-    void RunMainLoop(DuiLib::CWindowWnd& mainWindow);
+    // Runs the main window's modal loop, the program's main loop. The moment the program decides
+    // to end, before the window's teardown, both workers are asked to stop (AskWorkersToStop):
+    // nothing new starts, and the slower steps of the end (the teardown, the wait for a
+    // recognition run) leave no transfer to libcurl, which could send it again. Once the loop has
+    // returned, the web road's end is waited for (StopWebTransfers).
+    void RunMainLoop(CMainWnd& mainWindow);
     // Stops NetWork's worker and the recognition run (StopWorkers), each within its bound,
     // removes this process's pictures from the temporary folder, and only then takes libcurl,
     // COM and GDI+ down. See EndProcessUnlessStopped for a worker that does not stop.

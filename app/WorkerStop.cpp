@@ -12,11 +12,17 @@ constexpr unsigned kRecognitionStopWaitMs = 15000;
 
 }  // namespace
 
+void AskWorkersToStop() {
+    // Neither call waits: on the UI thread the decision must not hang the window.
+    Http::Router::Shutdown(0);
+    CRecogCtrl::GetInstance()->EndRuns();
+}
+
 bool StopWebTransfers() { return Http::Router::Shutdown(kNetworkStopWaitMs); }
 
 bool StopWorkers() {
-    // The web road first: a transfer left going while the run winds down (its output may take
-    // seconds) could be sent again by libcurl once the service closes its connection.
+    // Both hear of the end at once: neither waits for the other's end to stop its new work.
+    AskWorkersToStop();
     const bool networkStopped = StopWebTransfers();
     const bool recognitionStopped = CRecogCtrl::GetInstance()->StopRun(kRecognitionStopWaitMs);
     return networkStopped && recognitionStopped;

@@ -163,7 +163,7 @@ int CRecogCtrl::SetOutType(int type) {
 
 bool CRecogCtrl::BeginRun() {
     Lock lock(mutex);
-    if (running_) return false;
+    if (running_ || ended_) return false;
     running_ = true;
     stopRequested_ = false;
     return true;
@@ -175,6 +175,12 @@ void CRecogCtrl::EndRun() {
         running_ = false;
     }
     runEnded_.notify_all();
+}
+
+void CRecogCtrl::EndRuns() {
+    Lock lock(mutex);
+    ended_ = true;
+    stopRequested_ = true;
 }
 
 bool CRecogCtrl::StopRun(unsigned timeoutMs) {

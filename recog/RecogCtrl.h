@@ -101,8 +101,9 @@ public:
 
     // Starts a run over the prepared inputs (Clear and AddFiles, or SetIdCardImage for each side)
     // on a worker thread of its own and returns at once; window receives the run's messages
-    // (RecogMessages.h). False, with nothing changed, when a run is already going or no thread
-    // could be started. Empties texts and codes and forgets the last output.
+    // (RecogMessages.h). False, with nothing changed, when a run is already going, runs have
+    // ended (EndRuns) or no thread could be started. Empties texts and codes and forgets the last
+    // output.
     bool Start(HWND window);
     // The whole run, on the worker thread: recognition of every input, the output, WM_RECOG_DONE.
     void Run();
@@ -110,7 +111,8 @@ public:
     // folder), dc: a display device context. True when at least one page picture was saved.
     bool RecognizePdf(int fileIndex, const std::wstring& pageDir, HDC dc);
 
-    // One run at a time: false when a run is already going. The worker ends its run with EndRun.
+    // One run at a time: false when a run is already going, or once runs have ended (EndRuns).
+    // The worker ends its run with EndRun.
     bool BeginRun();
     void EndRun();
     // Asks a run that is going to end, its OCR request under way included, and waits at most
@@ -118,7 +120,11 @@ public:
     // output writes none (an output being written is finished) and still posts WM_RECOG_DONE.
     // Not to be called while holding `mutex`.
     bool StopRun(unsigned timeoutMs);
-    // True when the run that is going has been asked to stop.
+    // For the program's end: asks the run that is going (if any) to stop, as StopRun does but
+    // without waiting, and refuses every later run, so that nothing more goes to the OCR service
+    // whatever starts one afterwards. StopRun still waits for the run's end.
+    void EndRuns();
+    // True when the run that is going has been asked to stop, and for good once runs have ended.
     bool StopRequested() const { return stopRequested_.load(); }
 
     std::recursive_mutex mutex;
@@ -159,6 +165,7 @@ private:
 
     std::mutex outputMutex_;  // held for a whole output; taken before `mutex`, never while holding it
     bool running_ = false;
+    bool ended_ = false;  // EndRuns was called: no run begins any more
     std::condition_variable_any runEnded_;  // with `mutex`: running_ became false
     std::atomic<bool> stopRequested_{false};
     std::wstring temporaryInput_;

@@ -19,11 +19,13 @@ class Answer:
     nothing more and close). A hang or stall holds its connection until `hang_seconds` pass, the
     server stops, the client hangs up (noted in the request's log entry as "hung_up") or a test
     drops the held connections. A `repeat` answer stays at the head of its route's queue and
-    answers every request of the route until the next reset."""
+    answers every request of the route until the next reset. An answer `until_released` waits,
+    after its delay, until a test releases the service's waiting answers (or `hang_seconds`
+    pass), then goes out as scripted; a client that hangs up meanwhile gets nothing."""
 
     def __init__(self, status=200, body=b"", content_type="application/json; charset=utf-8",
                  fault=None, delay=0.0, chunked=False, chunks=1, chunk_delay=0.0,
-                 hang_seconds=30.0, headers=None, repeat=False):
+                 hang_seconds=30.0, headers=None, repeat=False, until_released=False):
         self.status = status
         self.body = body if isinstance(body, bytes) else body.encode("utf-8")
         self.content_type = content_type
@@ -35,6 +37,7 @@ class Answer:
         self.hang_seconds = hang_seconds
         self.headers = headers or {}
         self.repeat = repeat
+        self.until_released = until_released
 
     @classmethod
     def from_spec(cls, spec):
@@ -77,6 +80,7 @@ class Service:
         self.stopping = threading.Event()
         self.connections = 0
         self.held = set()  # an event per held connection, set to drop it
+        self.waiting = set()  # an event per answer waiting until released, set to release it
         self.reset_connections()
 
     def reset_connections(self):
@@ -163,6 +167,20 @@ class Service:
             for dropped in self.held:
                 dropped.set()
 
+    def add_waiting(self, released):
+        with self.lock:
+            self.waiting.add(released)
+
+    def remove_waiting(self, released):
+        with self.lock:
+            self.waiting.discard(released)
+
+    def release_waiting(self):
+        """Sends the answers that wait until released."""
+        with self.lock:
+            for released in self.waiting:
+                released.set()
+
     def route_of(self, handler):
         raise NotImplementedError
 
@@ -228,6 +246,9 @@ class Handler(BaseHTTPRequestHandler):
     def send_answer(self, answer):
         if answer.delay:
             time.sleep(answer.delay)
+        if answer.until_released and not self.wait_for_release(answer.hang_seconds):
+            self.close_connection = True
+            return
         if answer.fault == "reset":
             # SO_LINGER with a zero timeout makes close() send a reset.
             self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
@@ -281,19 +302,37 @@ class Handler(BaseHTTPRequestHandler):
         service = self.server.service
         dropped = threading.Event()
         service.hold_connection(dropped)
-        deadline = time.monotonic() + seconds
         try:
-            while not service.stopping.is_set() and not dropped.is_set():
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    return
-                readable, _, _ = select.select([self.connection], [], [], min(left, 0.02))
-                if readable:
-                    # A client waiting for its answer sends nothing more: its side has closed.
-                    service.note(self.log_entry, "hung_up", True)
-                    return
+            self.wait_silently(seconds, dropped)
         finally:
             service.release_connection(dropped)
+
+    def wait_for_release(self, seconds):
+        """Says nothing until a test releases the waiting answers or `seconds` pass; false when
+        the client hung up or the server stops meanwhile."""
+        service = self.server.service
+        released = threading.Event()
+        service.add_waiting(released)
+        try:
+            return self.wait_silently(seconds, released)
+        finally:
+            service.remove_waiting(released)
+
+    def wait_silently(self, seconds, ended):
+        """Waits until `ended` is set or `seconds` pass (true), or until the server stops or the
+        client hangs up (false)."""
+        service = self.server.service
+        deadline = time.monotonic() + seconds
+        while not service.stopping.is_set():
+            left = deadline - time.monotonic()
+            if ended.is_set() or left <= 0:
+                return True
+            readable, _, _ = select.select([self.connection], [], [], min(left, 0.02))
+            if readable:
+                # A client waiting for its answer sends nothing more: its side has closed.
+                service.note(self.log_entry, "hung_up", True)
+                return False
+        return False
 
 
 def split(data, count):

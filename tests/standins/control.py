@@ -7,6 +7,7 @@
   POST /file/<name>                   serve a download (an answer spec) under /files/<name>
   POST /drop/<service>                end the hangs and stalls under way: their connections close
                                       without a word
+  POST /release/<service>             send the answers that wait until released
   GET  /log/<service>                 the raw requests received so far, as a JSON list: method,
                                       target, path, query, headers, body, route, the connection's
                                       number and the request's place on it, "hung_up" when the
@@ -61,6 +62,8 @@ class ControlHandler(BaseHTTPRequestHandler):
                 services[parts[1]].configure(payload)
             elif parts[0] == "drop" and len(parts) == 2 and parts[1] in services:
                 services[parts[1]].drop_held()
+            elif parts[0] == "release" and len(parts) == 2 and parts[1] in services:
+                services[parts[1]].release_waiting()
             elif parts[0] == "file" and len(parts) == 2 and "web" in services:
                 services["web"].put_file(parts[1], Answer.from_spec(payload))
             else:

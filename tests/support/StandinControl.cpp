@@ -68,6 +68,10 @@ bool PutFile(const std::string& name, const Json::Value& answer) { return Post("
 
 bool DropHeld(const std::string& service) { return Post("/drop/" + service, Json::Value(Json::objectValue)); }
 
+bool ReleaseWaiting(const std::string& service) {
+    return Post("/release/" + service, Json::Value(Json::objectValue));
+}
+
 Json::Value ParseJson(const std::string& text) {
     Json::Value value;
     Json::CharReaderBuilder builder;

@@ -26,6 +26,8 @@ bool PutFile(const std::string& name, const Json::Value& answer);
 // Ends the service's hangs and stalls under way: their connections close without a word, as a
 // server drops a connection.
 bool DropHeld(const std::string& service);
+// Sends the service's answers that wait until released ("until_released": true).
+bool ReleaseWaiting(const std::string& service);
 // The requests the service received, oldest first: method, target, path, query, headers, body,
 // route, "connection" (a number per connection) and "on_connection" (the request's place on its
 // connection, from 1: above 1 it came over a kept connection), "hung_up" once the client closed

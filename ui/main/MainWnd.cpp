@@ -224,11 +224,20 @@ void CMainWnd::AddTrayIcon() {
     trayIconAdded = Shell_NotifyIconW(NIM_ADD, &trayIcon) != FALSE;
 }
 
+void CMainWnd::SetEndStep(void (*step)()) { endStep = step; }
+
+void CMainWnd::RunEndStep() {
+    if (endStep) endStep();
+}
+
 LRESULT CMainWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_DROPFILES) {
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     }
+    // Whoever sent it (the close button, the update road, another program), the window goes now:
+    // for the program, this is the decision to end.
+    if (msg == WM_CLOSE) RunEndStep();
     return CXMLWnd::HandleMessage(msg, wParam, lParam);
 }
 

@@ -63,6 +63,11 @@ public:
 
     void Notify(DuiLib::TNotifyUI& msg) override;
 
+    // What runs the moment the program decides to end (the exit chosen in the close question or
+    // the tray menu, a WM_CLOSE for this window), before the window goes: the program's session
+    // stops all new work there. Without one, closing ends just the window.
+    void SetEndStep(void (*step)());
+
 protected:
     LPCTSTR GetWindowClassName() const override;
     void InitWindow() override;
@@ -82,6 +87,7 @@ private:
     void OnTrayNotify(LPARAM mouseMessage);
     void OnClick(DuiLib::TNotifyUI& msg);
     bool AskCloseToTray();
+    void RunEndStep();
     void OnUserMenuChoice(int item);
     void OpenAboutPage();
     void LogOut();
@@ -135,4 +141,5 @@ private:
     std::wstring awaitedPhoto;
     // Milliseconds since the program started at the last login-status request.
     std::uint64_t lastStatusCheck = 0;
+    void (*endStep)() = nullptr;
 };

@@ -90,6 +90,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         if (categoryHor) categoryHor->SetVisible(false);
         if (name == L"closebtn") {
             if (!AskCloseToTray()) return;
+            RunEndStep();
         } else if (sender == picOpt || sender == pic2wordOpt || sender == pdfOcrOpt) {
             SelectKind(sender == picOpt ? 0 : sender == pic2wordOpt ? 1 : 2);
             MoveHighlightUnder(sender);
@@ -218,6 +219,7 @@ void CMainWnd::ShowTrayMenu() {
             HttpAction::GetInstance().CheckUpgrade(m_hwnd, 0);
             break;
         case kTrayMenuExit:
+            RunEndStep();
             Close(1);
             break;
         default:
