@@ -163,6 +163,9 @@ static void walk_page_tree(pdf_adapter_document *document)
         fz_throw(document->ctx, FZ_ERROR_GENERIC, "not a PDF document");
     page_tree_load(document->ctx, doc, &document->pages);
     document->pagesWalked = 1;
+    /* What the document parsed up to here, its page tree among it, stays parsed; what pages
+       parse from now on is let go after each (release_parsed_objects). */
+    pdf_mark_xref(document->ctx, doc);
 }
 
 /* The page tree's pages and holes: a count that the tree cannot back (one page that claims two
@@ -420,6 +423,18 @@ static void drop_unused_type3_fonts(fz_context *ctx, fz_document *document)
     doc->num_type3_fonts = kept;
 }
 
+/* MuPDF keeps each object it parses for as long as the document is open, so what the pages parsed
+   would add up page by page: a graphics state of a few million numbers takes hundreds of MB. Once
+   a page is done, the objects parsed since the page tree was walked that nothing but the document
+   holds any more are let go; a later page that needs one parses it again. Whatever outlives a page
+   (a font or picture in the store, the page list) holds what it needs itself. */
+static void release_parsed_objects(fz_context *ctx, fz_document *document)
+{
+    pdf_document *doc = pdf_document_from_fz_document(ctx, document);
+    if (doc)
+        pdf_clear_xref_to_mark(ctx, doc);
+}
+
 void pdf_adapter_release_page(pdf_adapter_page *page)
 {
     if (!page)
@@ -428,5 +443,6 @@ void pdf_adapter_release_page(pdf_adapter_page *page)
     fz_drop_display_list(page->ctx, page->list);
     fz_drop_page(page->ctx, page->page);
     drop_unused_type3_fonts(page->ctx, page->document->doc);
+    release_parsed_objects(page->ctx, page->document->doc);
     free(page);
 }

@@ -55,7 +55,8 @@ int pdf_adapter_page_height(const pdf_adapter_page *page);
 /* Zoom factors after the size cap. */
 float pdf_adapter_page_zoom_x(const pdf_adapter_page *page);
 float pdf_adapter_page_zoom_y(const pdf_adapter_page *page);
-/* Frees pixels, display list and page; NULL is allowed. */
+/* Frees pixels, display list and page, and lets go of the objects that the page parsed and nothing
+   else holds: what a document keeps does not grow page by page. NULL is allowed. */
 void pdf_adapter_release_page(pdf_adapter_page *page);
 
 #ifdef __cplusplus
