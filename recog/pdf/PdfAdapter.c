@@ -240,6 +240,7 @@ void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds, s
 {
     memset(&document->cookie, 0, sizeof(document->cookie));
     page_memory_begin_page(&document->memory, memoryBound);
+    RetryFailedFallbackFaces(document->ctx);
     document->textLost = 0;
     document->pageFailure = 0;
     document->tileRepeatLimit = budgetSeconds * TILE_REPEATS_PER_SECOND;
