@@ -260,7 +260,7 @@ def make_document_memory_pdfs(out):
     """Six pages that each set a graphics state of their own holding an array of millions of
     numbers, 56 bytes each once parsed: each page keeps within its bound, and the pages together
     would not. Their pages are drawn, or each runs on endlessly after its state, or draws more than
-    its bound after it."""
+    its bound after it; the states are objects of their own, or inside the page objects."""
     pages = 6
     states = range(3 + pages, 3 + 2 * pages)
     first = 3 + 2 * pages  # the first object after the states
@@ -275,6 +275,12 @@ def make_document_memory_pdfs(out):
     # 6 million numbers a page, some 340 MB.
     state_pages("graphics-states.pdf", 6000000, b"%d 0 R" % first,
                 objects=[pdf_stream(b"", b"/G gs 0 0 1 rg 0 0 4000 4000 re f")])
+    # A million numbers a page, in a graphics state inside the page object itself: telling the pages
+    # from the nodes of the page tree parses them all.
+    state = b"<< /Type /ExtGState /LW 1 /Numbers [" + b"0 " * 1000000 + b"] >>"
+    pages_pdf(os.path.join(out, "graphics-states-in-pages.pdf"),
+              [b"/Resources << /ExtGState << /G %s >> >> /Contents %d 0 R" % (state, 3 + pages)] * pages,
+              [pdf_stream(b"", b"/G gs 0 0 1 rg 72 72 468 648 re f")], compressed=range(3, 3 + pages))
     # A million numbers a page, then 200 million operators that draw nothing.
     state_pages("graphics-states-then-endless.pdf", 1000000, b"[%d 0 R %s]" % (first, b"%d 0 R " % (first + 1) * 400),
                 objects=[pdf_stream(b"", b"/G gs"),
