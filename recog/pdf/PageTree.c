@@ -9,10 +9,12 @@
 
 typedef enum { KID_HOLE, KID_PAGE, KID_NODE } kid_kind;
 
-/* A node whose kids are being walked; the node is kept, since a repair of the file while the tree
-   is walked may drop the objects that MuPDF holds. */
+/* A node whose kids are being walked. The node and its kids array are kept as parsed: the walk's
+   caller may let go of what MuPDF keeps parsed between kids, and a repair of the file while the
+   tree is walked may drop the objects that MuPDF holds. */
 typedef struct walk_frame {
     pdf_obj *node;
+    pdf_obj *kids;
     int next;
     /* The pages the node claims to hold, and the places for pages that its kids take as the
        file names them: a page named again and a hole merged into the one before it take theirs
@@ -149,7 +151,10 @@ static void enter_node(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_ob
         count_places(walk, claimed);
         return;
     }
+    node = pdf_resolve_indirect_chain(ctx, node);
+    kids = pdf_resolve_indirect_chain(ctx, kids);
     walk->frames[walk->depth].node = pdf_keep_obj(ctx, node);
+    walk->frames[walk->depth].kids = pdf_keep_obj(ctx, kids);
     walk->frames[walk->depth].next = 0;
     walk->frames[walk->depth].claimed = claimed;
     walk->frames[walk->depth].named = 0;
@@ -166,6 +171,7 @@ static void leave_node(fz_context *ctx, page_tree *tree, tree_walk *walk)
     int claimed = frame->claimed;
     int named = frame->named;
     pdf_drop_obj(ctx, frame->node);
+    pdf_drop_obj(ctx, frame->kids);
     if (walk->depth == 0)
         return;
     if (claimed > named)
@@ -173,13 +179,16 @@ static void leave_node(fz_context *ctx, page_tree *tree, tree_walk *walk)
     count_places(walk, claimed > named ? claimed : named);
 }
 
-static void walk_tree(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj *root)
+static void walk_tree(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj *root, page_tree_hook *between,
+                      void *arg)
 {
     enter_node(ctx, tree, walk, root);
     while (walk->depth > 0) {
         walk_frame *frame = &walk->frames[walk->depth - 1];
-        pdf_obj *kids = pdf_dict_get(ctx, frame->node, PDF_NAME(Kids));
+        pdf_obj *kids = frame->kids;
         pdf_obj *kid;
+        if (between)
+            between(ctx, arg);
         if (frame->next >= pdf_array_len(ctx, kids)) {
             leave_node(ctx, tree, walk);
             continue;
@@ -200,7 +209,7 @@ static void walk_tree(fz_context *ctx, page_tree *tree, tree_walk *walk, pdf_obj
     }
 }
 
-void page_tree_load(fz_context *ctx, pdf_document *doc, page_tree *tree)
+void page_tree_load(fz_context *ctx, pdf_document *doc, page_tree *tree, page_tree_hook *between, void *arg)
 {
     tree_walk *walk = NULL;
     tree->slots = NULL;
@@ -211,13 +220,16 @@ void page_tree_load(fz_context *ctx, pdf_document *doc, page_tree *tree)
         pdf_obj *root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
         walk = fz_malloc_struct(ctx, tree_walk);
         if (pdf_is_dict(ctx, root))
-            walk_tree(ctx, tree, walk, root);
+            walk_tree(ctx, tree, walk, root, between, arg);
     }
     fz_always(ctx)
     {
         if (walk) {
-            while (walk->depth > 0)
-                pdf_drop_obj(ctx, walk->frames[--walk->depth].node);
+            while (walk->depth > 0) {
+                --walk->depth;
+                pdf_drop_obj(ctx, walk->frames[walk->depth].node);
+                pdf_drop_obj(ctx, walk->frames[walk->depth].kids);
+            }
             fz_free(ctx, walk->reached);
             fz_free(ctx, walk);
         }

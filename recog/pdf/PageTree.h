@@ -16,9 +16,14 @@ typedef struct page_tree {
     int count;
 } page_tree;
 
+/* Called by the walk before each kid it looks at. MuPDF keeps each page object that the walk
+   parses to tell pages from nodes; the hook may let go of them (pdf_clear_xref_to_mark), since
+   the walk keeps what it still needs itself. */
+typedef void page_tree_hook(fz_context *ctx, void *arg);
+
 /* Walks the document's page tree into tree; throws on a MuPDF error, keeping nothing. A
-   document without a page tree gives no slot. */
-void page_tree_load(fz_context *ctx, pdf_document *doc, page_tree *tree);
+   document without a page tree gives no slot. between may be NULL. */
+void page_tree_load(fz_context *ctx, pdf_document *doc, page_tree *tree, page_tree_hook *between, void *arg);
 /* Never throws; an empty tree is allowed. */
 void page_tree_drop(fz_context *ctx, page_tree *tree);
 

@@ -18,6 +18,11 @@ extern fz_document_handler pdf_document_handler;
 /* Pixel edges from here on are scaled down, so that no page picture gets too big. */
 #define PAGE_EDGE_LIMIT 4090
 
+/* What the page tree's walk may add to the objects that MuPDF keeps parsed before they are let go:
+   the walk parses each page object, and a page object may hold a page's whole resources. An
+   ordinary page object takes a kB or two. */
+#define WALK_PARSED_LIMIT (32u << 20)
+
 /* How many repeats of a tiling pattern's cell the draw device paints in a second of processor
    time at least: one took 65 to 230 ns here, with cells of a pixel or two; the slower figure
    counts. */
@@ -31,6 +36,8 @@ struct pdf_adapter_document {
     /* The pages as the page tree holds them, walked on first use. */
     page_tree pages;
     int pagesWalked;
+    /* What the context held when the walk last let go of what it had parsed. */
+    size_t walkParsedFrom;
     /* The page being loaded or drawn: its abort flag may be set from another thread. It is also
        the context's abort cookie, which reaches the loops that run without a cookie. */
     fz_cookie cookie;
@@ -153,6 +160,19 @@ int pdf_adapter_needs_password(pdf_adapter_document *document)
     return needs < 0 ? -1 : needs != 0;
 }
 
+/* Between the kids of the page tree: once what the walk parsed since the last time takes more than
+   the limit, the objects parsed since the walk began that nothing else holds are let go. The walk
+   keeps the nodes it is in; a page object is parsed again when its page is loaded. */
+static void let_go_of_walked_objects(fz_context *ctx, void *arg)
+{
+    pdf_adapter_document *document = (pdf_adapter_document *)arg;
+    size_t inUse = document->memory.inUse;
+    if (inUse <= document->walkParsedFrom || inUse - document->walkParsedFrom <= WALK_PARSED_LIMIT)
+        return;
+    pdf_clear_xref_to_mark(ctx, pdf_document_from_fz_document(ctx, document->doc));
+    document->walkParsedFrom = document->memory.inUse;
+}
+
 /* Walks the page tree once; throws on error. */
 static void walk_page_tree(pdf_adapter_document *document)
 {
@@ -161,8 +181,14 @@ static void walk_page_tree(pdf_adapter_document *document)
         return;
     if (!doc)
         fz_throw(document->ctx, FZ_ERROR_GENERIC, "not a PDF document");
-    page_tree_load(document->ctx, doc, &document->pages);
+    /* What the document parsed as it opened stays parsed; so does what the walk leaves, all of an
+       ordinary page tree. What pages parse from then on is let go after each
+       (release_parsed_objects). */
+    pdf_mark_xref(document->ctx, doc);
+    document->walkParsedFrom = document->memory.inUse;
+    page_tree_load(document->ctx, doc, &document->pages, let_go_of_walked_objects, document);
     document->pagesWalked = 1;
+    pdf_mark_xref(document->ctx, doc);
 }
 
 /* The page tree's pages and holes: a count that the tree cannot back (one page that claims two
@@ -237,6 +263,7 @@ void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds, s
 {
     memset(&document->cookie, 0, sizeof(document->cookie));
     page_memory_begin_page(&document->memory, memoryBound);
+    RetryFailedFallbackFaces(document->ctx);
     document->textLost = 0;
     document->pageFailure = 0;
     document->tileRepeatLimit = budgetSeconds * TILE_REPEATS_PER_SECOND;
@@ -420,6 +447,18 @@ static void drop_unused_type3_fonts(fz_context *ctx, fz_document *document)
     doc->num_type3_fonts = kept;
 }
 
+/* MuPDF keeps each object it parses for as long as the document is open, so what the pages parsed
+   would add up page by page: a graphics state of a few million numbers takes hundreds of MB. Once
+   a page is done, the objects parsed since the page tree was walked that nothing but the document
+   holds any more are let go; a later page that needs one parses it again. Whatever outlives a page
+   (a font or picture in the store, the page list) holds what it needs itself. */
+static void release_parsed_objects(fz_context *ctx, fz_document *document)
+{
+    pdf_document *doc = pdf_document_from_fz_document(ctx, document);
+    if (doc)
+        pdf_clear_xref_to_mark(ctx, doc);
+}
+
 void pdf_adapter_release_page(pdf_adapter_page *page)
 {
     if (!page)
@@ -428,5 +467,6 @@ void pdf_adapter_release_page(pdf_adapter_page *page)
     fz_drop_display_list(page->ctx, page->list);
     fz_drop_page(page->ctx, page->page);
     drop_unused_type3_fonts(page->ctx, page->document->doc);
+    release_parsed_objects(page->ctx, page->document->doc);
     free(page);
 }

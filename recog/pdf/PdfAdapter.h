@@ -33,10 +33,11 @@ int pdf_adapter_count_pages(pdf_adapter_document *document);
 #define PDF_ADAPTER_PAGE_MEMORY_EXCEEDED 4 /* it was stopped at its memory bound */
 int pdf_adapter_page_failure(const pdf_adapter_document *document);
 
-/* Before each page's load: clears what the previous page left. A tiling pattern that would take
-   longer than budgetSeconds of processor time is not drawn: the page is stopped as if past its
-   budget. Until the next page begins, the context may hold memoryBound bytes more than now, once
-   the store has given back what it can; past that the page is stopped. */
+/* Before each page's load: clears what the previous page left, and a fallback face that failed to
+   load on an earlier page may be tried again. A tiling pattern that would take longer than
+   budgetSeconds of processor time is not drawn: the page is stopped as if past its budget. Until
+   the next page begins, the context may hold memoryBound bytes more than now, once the store has
+   given back what it can; past that the page is stopped. */
 void pdf_adapter_begin_page(pdf_adapter_document *document, int budgetSeconds, size_t memoryBound);
 /* Asks the page being loaded or drawn to stop, wherever it is spending its time (also pattern
    cells, Type 3 glyphs, shadings and tile repeats); any thread may call it. */
@@ -55,7 +56,8 @@ int pdf_adapter_page_height(const pdf_adapter_page *page);
 /* Zoom factors after the size cap. */
 float pdf_adapter_page_zoom_x(const pdf_adapter_page *page);
 float pdf_adapter_page_zoom_y(const pdf_adapter_page *page);
-/* Frees pixels, display list and page; NULL is allowed. */
+/* Frees pixels, display list and page, and lets go of the objects that the page parsed and nothing
+   else holds: what a document keeps does not grow page by page. NULL is allowed. */
 void pdf_adapter_release_page(pdf_adapter_page *page);
 
 #ifdef __cplusplus

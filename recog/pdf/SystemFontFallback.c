@@ -1,7 +1,8 @@
 /* The fallback chain for characters that a font lacks: for each character, the first face of
    the chain of its script that has it. MuPDF asks for every such character, so the faces are
    looked up and loaded once per font context and kept there; asking a loaded face for a
-   character reads no file. */
+   character reads no file. A face that failed to load is not asked again on that page, but on the
+   next: the failure may have been the page's own (its memory bound). */
 #include "SystemFonts.h"
 
 #include <mupdf/ucdn.h>
@@ -21,7 +22,7 @@ typedef struct chain_face {
     const system_font_entry *listed; /* NULL: not listed */
     const unsigned char *fileData;   /* the file's process-wide mapping, when it has one */
     fz_font *font;                   /* loaded on first need */
-    int unusable;                    /* not listed, or it did not load */
+    int unusable;                    /* not listed, or it did not load on this page */
 } chain_face;
 
 typedef struct chain_faces {
@@ -145,6 +146,14 @@ static int chain_of_script(int script, int language, int serif, const char *chai
         chain[count++] = windows_core_font_name(serif ? "Times-Roman" : "Helvetica");
     chain[count++] = fallback_face_name(ordering);
     return count;
+}
+
+void RetryFailedFallbackFaces(fz_context *ctx)
+{
+    chain_faces *faces = (chain_faces *)fz_system_font_cache(ctx);
+    int i;
+    for (i = 0; faces && i < faces->count; ++i)
+        faces->faces[i].unusable = !faces->faces[i].listed;
 }
 
 fz_font *LoadSystemFallbackFont(fz_context *ctx, fz_font *font, int unicode, int script, int language, int *gid)

@@ -21,6 +21,9 @@ fz_font *LoadSystemCjkFont(fz_context *ctx, const char *name, int ordering, int 
    the script or language (Latin, Greek, Cyrillic and symbols included). NULL where no face has
    it. The font stays the context's: each face is loaded once per font context. */
 fz_font *LoadSystemFallbackFont(fz_context *ctx, fz_font *font, int unicode, int script, int language, int *gid);
+/* A new page begins: the fallback faces that failed to load on an earlier one (refused by its
+   memory bound, say) are tried again when a character needs them. */
+void RetryFailedFallbackFaces(fz_context *ctx);
 /* Whether a font came from these hooks as the very font the document names, not as a stand-in. */
 int IsFontNamedByDocument(fz_context *ctx, fz_font *font);
 /* Whether a font stands in for one that the document does not embed: found by these hooks, one of

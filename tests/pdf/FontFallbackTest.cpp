@@ -100,4 +100,53 @@ TEST(FontFallback, EachFaceIsLoadedOncePerDocument) {
     EXPECT_EQ(LoadsOf(probe.warnings, "NotoSansCJK-Regular.ttc"), 1) << probe.warnings;
 }
 
+// Owns a rendering document of the adapter, whose pages may each have a memory bound of their own.
+struct AdapterDocument {
+    pdf_adapter_document* document = pdf_adapter_new(1);
+    ~AdapterDocument() { pdf_adapter_drop(document); }
+};
+
+// Page 1 of the document drawn as a page of its own under a memory bound.
+struct DrawnPage {
+    int failure;                        // 0 when it was drawn
+    std::vector<unsigned char> pixels;  // its pixels when it was drawn
+};
+DrawnPage DrawFirstPage(pdf_adapter_document* document, size_t memoryBound) {
+    pdf_adapter_begin_page(document, kPdfPageBudgetSeconds, memoryBound);
+    pdf_adapter_page* page = pdf_adapter_load_page(document, 0, 1.0f, 1.0f, 0.0f);
+    DrawnPage drawn;
+    if (page && pdf_adapter_render_page(page) == 0) {
+        const unsigned char* samples = pdf_adapter_page_samples(page);
+        drawn.pixels.assign(samples, samples + 4 * pdf_adapter_page_width(page) * pdf_adapter_page_height(page));
+    }
+    drawn.failure = pdf_adapter_page_failure(document);
+    pdf_adapter_release_page(page);
+    return drawn;
+}
+
+// A face that one page's bound refused to load is tried again on a later page, and one that
+// loaded is not loaded again. The page of symbols in Arial needs some 200 kB once its faces are
+// loaded; loading the fallback's face takes 700 kB more.
+TEST(FontFallback, AFaceRefusedByOnePagesBoundIsTriedAgainOnTheNext) {
+    constexpr size_t kSmallBound = 448 << 10;
+    constexpr size_t kBound = static_cast<size_t>(kPdfPageMemoryMegabytes) << 20;
+    const std::string pdf = pdftest::FixtureUtf8(L"symbols-in-arial.pdf");
+    AdapterDocument unrefused;
+    ASSERT_NE(unrefused.document, nullptr);
+    ASSERT_EQ(pdf_adapter_open(unrefused.document, pdf.c_str()), 0);
+    ASSERT_EQ(pdf_adapter_count_pages(unrefused.document), 1);
+    const DrawnPage expected = DrawFirstPage(unrefused.document, kBound);
+    ASSERT_EQ(expected.failure, 0);
+
+    AdapterDocument refused;
+    ASSERT_NE(refused.document, nullptr);
+    ASSERT_EQ(pdf_adapter_open(refused.document, pdf.c_str()), 0);
+    ASSERT_EQ(pdf_adapter_count_pages(refused.document), 1);
+    EXPECT_EQ(DrawFirstPage(refused.document, kSmallBound).failure, PDF_ADAPTER_PAGE_MEMORY_EXCEEDED);
+    const DrawnPage next = DrawFirstPage(refused.document, kBound);
+    EXPECT_EQ(next.failure, 0);
+    EXPECT_TRUE(next.pixels == expected.pixels) << "the symbols are not drawn as where no face was refused";
+    EXPECT_EQ(DrawFirstPage(refused.document, kSmallBound).failure, 0);
+}
+
 }  // namespace

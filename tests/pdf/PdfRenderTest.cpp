@@ -416,6 +416,52 @@ TEST_F(PdfRender, WhatPagesLeaveInTheStoreKeepsWithinItsLimit) {
     EXPECT_LT(PrivateBytes(), before + 320 * kMegabyte);
 }
 
+// What a page parsed is let go once the page is done, however it ended, and so is what finding
+// the pages parsed: pages that each parse hundreds of MB take no more together than one of them.
+TEST_F(PdfRender, WhatAPageParsedIsLetGoOnceItIsDone) {
+    constexpr size_t kMegabyte = 1 << 20;
+    const struct {
+        const wchar_t* pdf;
+        int budgetSeconds;
+        int memoryMegabytes;
+        PdfPageFailure failure;
+        size_t mostMegabytes;  // what the document may add to the process at any time
+    } cases[] = {
+        // Each page's graphics state holds 6 million numbers, some 340 MB parsed: the pages are
+        // drawn, the process stays under a GB.
+        {L"graphics-states.pdf", kPdfPageBudgetSeconds, kPdfPageMemoryMegabytes, PdfPageFailure::kNone, 1024},
+        // A million numbers, some 57 MB: inside each page object, or an object of its own that
+        // each page runs on past its budget after, or past its memory bound where it is drawn.
+        {L"graphics-states-in-pages.pdf", kPdfPageBudgetSeconds, kPdfPageMemoryMegabytes, PdfPageFailure::kNone, 256},
+        {L"graphics-states-then-endless.pdf", 1, kPdfPageMemoryMegabytes, PdfPageFailure::kTimedOut, 256},
+        {L"graphics-states-then-groups.pdf", kPdfPageBudgetSeconds, 256, PdfPageFailure::kMemoryExceeded, 512},
+    };
+    DisplayDc display;
+    const std::wstring folder = pdftest::NewFolder(L"graphics-states");
+    for (const auto& c : cases) {
+        const std::string name = WideToUtf8(c.pdf);
+        const size_t before = PrivateBytes();
+        PeakPrivateBytes peak;
+        CPdfDocument document;
+        document.SetPageBudget(c.budgetSeconds);
+        document.SetPageMemory(c.memoryMegabytes);
+        CLSID encoder;
+        int pageCount = 0;
+        ASSERT_TRUE(OpenPdfForPages(pdftest::Fixture(c.pdf), document, encoder, pageCount)) << name;
+        ASSERT_EQ(pageCount, 6) << name;
+        size_t afterFirst = 0;
+        for (int page = 1; page <= pageCount; ++page) {
+            EXPECT_EQ(RenderPdfPageToJpeg(document, page - 1, display.dc, encoder, PdfPagePicturePath(folder, page)),
+                      c.failure)
+                << name << " page " << page;
+            if (page == 1) afterFirst = PrivateBytes();
+        }
+        // The C runtime keeps the blocks given back for the next page; the pages do not add up.
+        EXPECT_LT(PrivateBytes(), afterFirst + 24 * kMegabyte) << name;
+        EXPECT_LT(peak.Stop(), before + c.mostMegabytes * kMegabyte) << name;
+    }
+}
+
 // A busy machine makes a page slow, not endless: the time that its thread waits for a processor
 // is not held against it. Here the thread is held still, longer than the budget, while it draws.
 TEST_F(PdfRender, APageThatWaitsLongerThanItsBudgetIsDrawn) {

@@ -54,19 +54,46 @@ def raw_pdf(path, objects):
         f.write(data)
 
 
+def object_stream_pdf(path, objects, compressed):
+    """A PDF like raw_pdf's, whose objects with the numbers in compressed are each deflated into an
+    object stream of their own: an object of millions of numbers takes a few kB of the file. Its
+    cross-reference table is a stream, as object streams need."""
+    data, entries, streams = b"%PDF-1.5\n", {}, []
+    for number in sorted(compressed):
+        header = b"%d 0 " % number
+        streams.append(pdf_stream(b"/Type /ObjStm /N 1 /First %d /Filter /FlateDecode" % len(header),
+                                  zlib.compress(header + objects[number - 1], 9)))
+        entries[number] = (2, len(objects) + len(streams), 0)
+    for number, body in enumerate(objects + streams, 1):
+        if number not in compressed:
+            entries[number] = (1, len(data), 0)
+            data += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+    size = len(objects) + len(streams) + 2
+    entries[size - 1] = (1, len(data), 0)
+    rows = struct.pack(">BIH", 0, 0, 65535) + b"".join(struct.pack(">BIH", *entries[n]) for n in range(1, size))
+    data += b"%d 0 obj\n%s\nendobj\nstartxref\n%d\n%%%%EOF\n" % (
+        size - 1, pdf_stream(b"/Type /XRef /Size %d /W [1 4 2] /Root 1 0 R" % size, rows), entries[size - 1][1])
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def pdf_stream(entries, data):
     return b"<< %s /Length %d >>\nstream\n%s\nendstream" % (entries, len(data), data)
 
 
-def pages_pdf(path, pages, objects):
+def pages_pdf(path, pages, objects, compressed=()):
     """Pages with the given entries, 612 x 792 where they give no MediaBox: pages are objects 3 to
-    2 + n, the others follow."""
+    2 + n, the others follow. Objects numbered in compressed go into object streams."""
     kids = b" ".join(b"%d 0 R" % (3 + i) for i in range(len(pages)))
-    raw_pdf(path, [b"<< /Type /Catalog /Pages 2 0 R >>",
-                   b"<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, len(pages))]
-            + [b"<< /Type /Page /Parent 2 0 R %s%s >>" % (b"" if b"/MediaBox" in page else b"/MediaBox [0 0 612 792] ",
-                                                          page) for page in pages]
-            + objects)
+    objects = ([b"<< /Type /Catalog /Pages 2 0 R >>",
+                b"<< /Type /Pages /Kids [%s] /Count %d >>" % (kids, len(pages))]
+               + [b"<< /Type /Page /Parent 2 0 R %s%s >>" % (b"" if b"/MediaBox" in page else b"/MediaBox [0 0 612 792] ",
+                                                             page) for page in pages]
+               + objects)
+    if compressed:
+        object_stream_pdf(path, objects, set(compressed))
+    else:
+        raw_pdf(path, objects)
 
 
 def make_slow_pdfs(out):
@@ -227,6 +254,46 @@ def make_memory_pdfs(out):
                             b"/BitsPerComponent 8 /Filter /FlateDecode",
                             zlib.compress(bytes([4 * i, 255 - 4 * i, 128]) * (612 * 792), 9))
                  for i in range(count)])
+
+
+def make_document_memory_pdfs(out):
+    """Six pages that each set a graphics state of their own holding an array of millions of
+    numbers, 56 bytes each once parsed: each page keeps within its bound, and the pages together
+    would not. Their pages are drawn, or each runs on endlessly after its state, or draws more than
+    its bound after it; the states are objects of their own, or inside the page objects."""
+    pages = 6
+    states = range(3 + pages, 3 + 2 * pages)
+    first = 3 + 2 * pages  # the first object after the states
+
+    def state_pages(name, numbers, contents, resources=b"", objects=()):
+        state = b"<< /Type /ExtGState /LW 1 /Numbers [" + b"0 " * numbers + b"] >>"
+        pages_pdf(os.path.join(out, name),
+                  [b"/MediaBox [0 0 4000 4000] /Resources << /ExtGState << /G %d 0 R >> %s>> /Contents %s"
+                   % (number, resources, contents) for number in states],
+                  [state] * pages + list(objects), compressed=states)
+
+    # 6 million numbers a page, some 340 MB.
+    state_pages("graphics-states.pdf", 6000000, b"%d 0 R" % first,
+                objects=[pdf_stream(b"", b"/G gs 0 0 1 rg 0 0 4000 4000 re f")])
+    # A million numbers a page, in a graphics state inside the page object itself: telling the pages
+    # from the nodes of the page tree parses them all.
+    state = b"<< /Type /ExtGState /LW 1 /Numbers [" + b"0 " * 1000000 + b"] >>"
+    pages_pdf(os.path.join(out, "graphics-states-in-pages.pdf"),
+              [b"/Resources << /ExtGState << /G %s >> >> /Contents %d 0 R" % (state, 3 + pages)] * pages,
+              [pdf_stream(b"", b"/G gs 0 0 1 rg 72 72 468 648 re f")], compressed=range(3, 3 + pages))
+    # A million numbers a page, then 200 million operators that draw nothing.
+    state_pages("graphics-states-then-endless.pdf", 1000000, b"[%d 0 R %s]" % (first, b"%d 0 R " % (first + 1) * 400),
+                objects=[pdf_stream(b"", b"/G gs"),
+                         pdf_stream(b"/Filter /FlateDecode", zlib.compress(b"q Q " * 250000, 9))])
+    # A million numbers a page, then 12 transparency groups of 61 MiB, each inside the one before.
+    levels = 12
+    state_pages("graphics-states-then-groups.pdf", 1000000, b"%d 0 R" % first, b"/XObject << /X %d 0 R >> " % (first + 1),
+                [pdf_stream(b"", b"/G gs /X Do")]
+                + [pdf_stream(b"/Type /XObject /Subtype /Form /BBox [0 0 4000 4000] "
+                              b"/Group << /S /Transparency /I true >> /Resources << /XObject << /X %d 0 R >> >>"
+                              % (first + 2 + level), b"/X Do") for level in range(levels - 1)]
+                + [pdf_stream(b"/Type /XObject /Subtype /Form /BBox [0 0 4000 4000] "
+                              b"/Group << /S /Transparency /I true >>", b"0 0 1 rg 0 0 4000 4000 re f")])
 
 
 def make_page_count_pdfs(out):
@@ -800,6 +867,7 @@ def main():
     make_slow_pdfs(out)
     make_endless_pdfs(out)
     make_memory_pdfs(out)
+    make_document_memory_pdfs(out)
     make_page_count_pdfs(out)
     make_page_tree_pdfs(out)
     make_cjk_pdfs(out)
