@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,53 @@ std::unique_ptr<Canvas> CaptureWindow(HWND hwnd) {
     ReleaseDC(hwnd, window);
     GdiFlush();
     return canvas;
+}
+
+TextInk::TextInk(HWND window, DuiLib::CControlUI* control, const std::wstring& text) {
+    control->SetText(L"");
+    const std::unique_ptr<Canvas> bare = CaptureWindow(window);
+    control->SetText(text.c_str());
+    const std::unique_ptr<Canvas> shown = CaptureWindow(window);
+    if (!bare || !shown || bare->Width() != shown->Width() || bare->Height() != shown->Height()) return;
+    m_width = bare->Width();
+    m_height = bare->Height();
+    m_ink.resize(static_cast<size_t>(m_width * m_height));
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            m_ink[static_cast<size_t>(y * m_width + x)] = shown->Pixel(x, y) != bare->Pixel(x, y);
+        }
+    }
+}
+
+RECT TextInk::Bounds() const {
+    RECT r = {m_width, m_height, -1, -1};
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            if (!At(x, y)) continue;
+            r = {std::min(r.left, LONG{x}), std::min(r.top, LONG{y}), std::max(r.right, LONG{x}),
+                 std::max(r.bottom, LONG{y})};
+        }
+    }
+    return r;
+}
+
+bool TextInk::Inside(const RECT& box) const {
+    const RECT ink = Bounds();
+    return ink.right >= 0 && ink.left >= box.left && ink.right < box.right && ink.top >= box.top &&
+           ink.bottom < box.bottom;
+}
+
+bool TextInk::EndsWith(const TextInk& end) const {
+    const RECT mine = Bounds(), theirs = end.Bounds();
+    if (mine.right < 0 || theirs.right < 0 || m_width != end.m_width || m_height != end.m_height) return false;
+    const int shift = mine.right - theirs.right;
+    if (theirs.left + shift < 0) return false;
+    for (int y = theirs.top; y <= theirs.bottom; ++y) {
+        for (int x = theirs.left; x <= theirs.right; ++x) {
+            if (At(x + shift, y) != end.At(x, y)) return false;
+        }
+    }
+    return true;
 }
 
 bool SaveScreenshot(HWND hwnd, const std::wstring& name) {

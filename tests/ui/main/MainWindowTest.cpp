@@ -427,62 +427,21 @@ TEST_F(MainWindowTest, ALongCardNameIsShortenedInsideItsBox) {
         {"200 letters", std::wstring(200, L'a') + L".jpg", L"main_id_card_name_of_200_letters"},
     };
     window->SelectKind(4);
-    CControlUI* chosen = nullptr;
-    // The text's pixels: where the window differs from itself without the text.
-    auto inkOf = [&](const std::wstring& text, const uitest::Canvas& bare) {
-        chosen->SetText(text.c_str());
-        const std::unique_ptr<uitest::Canvas> shown = uitest::CaptureWindow(window->GetHWND());
-        std::vector<bool> ink(static_cast<size_t>(bare.Width() * bare.Height()));
-        for (int y = 0; y < bare.Height(); ++y) {
-            for (int x = 0; x < bare.Width(); ++x) {
-                ink[static_cast<size_t>(y * bare.Width() + x)] = shown->Pixel(x, y) != bare.Pixel(x, y);
-            }
-        }
-        return ink;
-    };
     for (const auto& c : cases) {
         window->TakeIdCardImage(L"C:\\cards\\" + c.name, false);
-        chosen = Tab(L"idCardFTab")->GetItemAt(1);
+        CControlUI* chosen = Tab(L"idCardFTab")->GetItemAt(1);
         ASSERT_EQ(std::wstring(chosen->GetText().GetData()), c.name);
         uitest::Pump();
         Shot(c.shot);
         const RECT item = chosen->GetPos();
         const RECT box = {item.left + 10, item.top, item.right - 10, item.bottom - 14};  // its text padding
-        chosen->SetText(L"");
-        const std::unique_ptr<uitest::Canvas> bare = uitest::CaptureWindow(window->GetHWND());
-        ASSERT_TRUE(bare);
-        const int width = bare->Width(), height = bare->Height();
-        const std::vector<bool> text = inkOf(c.name, *bare), dots = inkOf(L"...", *bare);
-        // The first and last column and row of the ink (right and bottom included).
-        auto bounds = [&](const std::vector<bool>& ink) {
-            RECT r = {width, height, -1, -1};
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    if (!ink[static_cast<size_t>(y * width + x)]) continue;
-                    r = {std::min(r.left, LONG{x}), std::min(r.top, LONG{y}), std::max(r.right, LONG{x}),
-                         std::max(r.bottom, LONG{y})};
-                }
-            }
-            return r;
-        };
-        const RECT textInk = bounds(text), dotsInk = bounds(dots);
-        ASSERT_GE(textInk.right, 0) << c.what;
-        ASSERT_GE(dotsInk.right, 0) << c.what;
-        EXPECT_GE(textInk.left, box.left) << c.what << ": drawn from x " << textInk.left << " to " << textInk.right;
-        EXPECT_LT(textInk.right, box.right) << c.what << ": drawn from x " << textInk.left << " to " << textInk.right;
-        EXPECT_GE(textInk.top, box.top) << c.what;
-        EXPECT_LT(textInk.bottom, box.bottom) << c.what;
+        const uitest::TextInk dots(window->GetHWND(), chosen, L"...");
+        const uitest::TextInk text(window->GetHWND(), chosen, c.name);
+        const RECT ink = text.Bounds();
+        EXPECT_TRUE(text.Inside(box)) << c.what << ": drawn from " << ink.left << "," << ink.top << " to " << ink.right
+                                      << "," << ink.bottom;
         // The right end of the text is the "..." drawn alone, column by column.
-        bool wholeDots = true;
-        const int shift = textInk.right - dotsInk.right;
-        for (int y = dotsInk.top; y <= dotsInk.bottom; ++y) {
-            for (int x = dotsInk.left; x <= dotsInk.right; ++x) {
-                if (text[static_cast<size_t>(y * width + x + shift)] != dots[static_cast<size_t>(y * width + x)]) {
-                    wholeDots = false;
-                }
-            }
-        }
-        EXPECT_TRUE(wholeDots) << c.what << ": ends with the whole ellipsis";
+        EXPECT_TRUE(text.EndsWith(dots)) << c.what << ": ends with the whole ellipsis";
     }
 }
 
