@@ -2,6 +2,7 @@
 
 #include <objidl.h>
 #include <gdiplus.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +54,46 @@ void Click(DuiLib::CControlUI* control) {
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
     PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+void Hover(DuiLib::CControlUI* control) {
+    ASSERT_NE(control, nullptr);
+    const POINT pt = Centre(*control);
+    PostMessageW(control->GetManager()->GetPaintWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    Pump();
+}
+
+struct ToolTipSearch {
+    HWND owner;
+    HWND found;
+};
+
+static BOOL CALLBACK TakeToolTipOf(HWND hwnd, LPARAM context) {
+    auto* search = reinterpret_cast<ToolTipSearch*>(context);
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0 || GetWindow(hwnd, GW_OWNER) != search->owner) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+static HWND ToolTipOf(HWND window) {
+    ToolTipSearch search = {window, nullptr};
+    EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &TakeToolTipOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring ToolTipText(HWND window) {
+    HWND tip = ToolTipOf(window);
+    if (!tip) return L"?";
+    wchar_t text[1024] = {};
+    TTTOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = window;
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    return text;
 }
 
 void PressKey(WORD key, WORD held) {

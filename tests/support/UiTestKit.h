@@ -19,6 +19,11 @@ void Pump(int ms = 50);
 // the window that the mouse would reach there: a native child window shown over the point takes
 // the click instead of the control.
 void Click(DuiLib::CControlUI* control);
+// The mouse comes to rest at the centre of the control, through the window's real mouse message;
+// then the messages run for a moment.
+void Hover(DuiLib::CControlUI* control);
+// The text of the tooltip that the window owns, "?" when it owns none.
+std::wstring ToolTipText(HWND window);
 // The window that a click at the centre of the control reaches: its paint window, or a shown
 // and enabled native child window of it over that point.
 HWND WindowAt(DuiLib::CControlUI* control);

@@ -1146,24 +1146,40 @@ TEST_F(MainWindowTest, DeletingAnEntryKeepsFilesThatAreStillListedOrNotOurs) {
 TEST_F(MainWindowTest, AccountLook) {
     auto user = User::GetInstance();
     // A name keeps every character, also those outside code page 936; the button shows one
-    // line, where a name of several lines is read whole.
+    // line, where a name of several lines is read whole. A name too wide for the button ends
+    // with "..." inside it and is read whole in the tip, above the button's own.
+    const wchar_t kLongName[] = L"欧阳诸葛司马上官 慕容端木皇甫";
     const struct {
         const wchar_t* name;
         const wchar_t* shown;
+        std::wstring tip;
     } names[] = {
-        {L"张三\r\n李四", L"张三 李四"},
-        {L"\n张三\r", L"张三"},
-        {L"张三", L"张三"},
-        {L"Stra\u00dfe \u00bd\u2122", L"Stra\u00dfe \u00bd\u2122"},
-        {L"张三\U0001F600", L"张三\U0001F600"},
+        {L"张三\r\n李四", L"张三 李四", L"查看更多"},
+        {L"\n张三\r", L"张三", L"查看更多"},
+        {L"欧阳诸葛司马上官\r\n慕容端木皇甫", kLongName, kLongName + std::wstring(L"\r\n查看更多")},
+        {L"张三", L"张三", L"查看更多"},
+        {L"Stra\u00dfe \u00bd\u2122", L"Stra\u00dfe \u00bd\u2122", L"查看更多"},
+        {L"张三\U0001F600", L"张三\U0001F600", L"查看更多"},
     };
+    CControlUI* nameButton = Control(L"LognBtn1");
     for (const auto& c : names) {
         user->SetUsername(c.name);
         window->UpdateLoginUi(true);
         EXPECT_EQ(Text(L"LognBtn1"), c.shown);
+        EXPECT_EQ(nameButton->GetShownToolTip().Str(), c.tip) << WideToUtf8(c.shown);
         if (c.name == names[0].name) {
             uitest::Pump(100);
             Shot(L"main_user_name_of_two_lines");
+        }
+        if (std::wstring(c.shown) == kLongName) {
+            uitest::Pump(100);
+            Shot(L"main_user_name_too_wide");
+            const RECT item = nameButton->GetPos();
+            const RECT box = {item.left + 32, item.top, item.right, item.bottom};  // right of its icon
+            const uitest::TextInk dots(window->GetHWND(), nameButton, L"...");
+            const uitest::TextInk name(window->GetHWND(), nameButton, kLongName);
+            EXPECT_TRUE(name.Inside(box));
+            EXPECT_TRUE(name.EndsWith(dots));
         }
     }
     uitest::Pump(100);
