@@ -24,9 +24,13 @@ void CControlUI::SetText(LPCTSTR text) {
     if (m_text == text) return;
     m_text = text;
     Invalidate();
+    if (m_manager) m_manager->ToolTipChanged(this);
 }
 
-void CControlUI::SetToolTip(LPCTSTR text) { m_toolTip = text; }
+void CControlUI::SetToolTip(LPCTSTR text) {
+    m_toolTip = text;
+    if (m_manager) m_manager->ToolTipChanged(this);
+}
 
 void CControlUI::SetVisible(bool visible) {
     if (m_visible == visible) return;

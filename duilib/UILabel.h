@@ -9,9 +9,14 @@ public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR name) override;
     void PaintText(HDC hdc) override;
+    // A text shortened with an ellipsis is read whole in the tip, above the label's own tip.
+    CDuiString GetShownToolTip() const override;
 
 protected:
     virtual DWORD CurrentTextColor() const;
+
+private:
+    RECT TextRect() const;
 };
 
 class DUILIB_API CTextUI : public CLabelUI {

@@ -545,8 +545,12 @@ void CPaintManagerUI::SetHot(CControlUI* control, POINT pt) {
     UpdateToolTip();
 }
 
+void CPaintManagerUI::ToolTipChanged(const CControlUI* control) {
+    if (control && control == m_hot) UpdateToolTip();
+}
+
 void CPaintManagerUI::UpdateToolTip() {
-    std::wstring text = m_hot ? m_hot->GetToolTip().Str() : std::wstring();
+    std::wstring text = m_hot ? m_hot->GetShownToolTip().Str() : std::wstring();
     if (!m_toolTip && (text.empty() || !CreateToolTip())) return;
     TTTOOLINFOW tool = {};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;

@@ -142,6 +142,8 @@ public:
     // Selecting an option unselects the others of its group, in this manager.
     std::vector<CControlUI*> GetOptionGroup(const CDuiString& group) const;
     CControlUI* GetHotControl() const { return m_hot; }
+    // The control's text or tip changed: while the mouse rests on it, its tip follows.
+    void ToolTipChanged(const CControlUI* control);
     // The paint manager of a window that one of these manages, or NULL.
     static CPaintManagerUI* FromWindow(HWND hwnd);
 

@@ -3,6 +3,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -256,6 +257,46 @@ void ShortenWithEllipsis(HDC hdc, std::wstring& line, const std::vector<int>& ad
     }
 }
 
+// Lays a plain text out in rc as DrawText draws it, with the font selected into hdc, and hands
+// each line that shows to place: shaped, where it starts, and whether an ellipsis shortened it.
+void LayOutText(HDC hdc, const RECT& rc, const std::wstring& whole, UINT style,
+                const std::function<void(const ShapedText& line, int left, int top, bool shortened)>& place) {
+    if (whole.find(L'\n') != std::wstring::npos) style &= ~static_cast<UINT>(DT_SINGLELINE);
+    const bool single = (style & DT_SINGLELINE) != 0;
+    const int width = rc.right - rc.left;
+    const ShapedText wholeShaped(hdc, whole);
+    const bool wrap = !single && (style & DT_WORDBREAK);
+    // Only wrapping needs the width of each character here.
+    const std::vector<textlayout::LineRange> lines =
+        textlayout::BreakLines(whole, wrap ? wholeShaped.Advances() : std::vector<int>(), width, wrap);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(hdc, &metrics);
+    const int lineHeight = metrics.tmHeight;
+    int top = rc.top;
+    // As with DrawTextW, the vertical alignment is that of a single line.
+    if (single && (style & DT_VCENTER)) top += (rc.bottom - rc.top - lineHeight) / 2;
+    else if (single && (style & DT_BOTTOM)) top = rc.bottom - lineHeight;
+    for (const textlayout::LineRange& range : lines) {
+        // An edit control shows no partly visible last line.
+        if ((style & DT_EDITCONTROL) && top > rc.top && top + lineHeight > rc.bottom) break;
+        std::wstring line = whole.substr(range.begin, range.end - range.begin);
+        // A text that stays one whole line is drawn as it was shaped above, not shaped again.
+        std::optional<ShapedText> lineShaped;
+        const ShapedText* shaped = line == whole ? &wholeShaped : &lineShaped.emplace(hdc, line);
+        const bool shortened = (style & DT_END_ELLIPSIS) && shaped->Size().cx > width;
+        if (shortened) {
+            ShortenWithEllipsis(hdc, line, shaped->Advances(), width, lineShaped);
+            shaped = &*lineShaped;
+        }
+        int left = rc.left;
+        if (style & DT_CENTER) left += (width - shaped->Size().cx) / 2;
+        else if (style & DT_RIGHT) left = rc.right - shaped->Size().cx;
+        place(*shaped, left, top, shortened);
+        top += lineHeight;
+        if (top >= rc.bottom) break;
+    }
+}
+
 }  // namespace
 
 void CRenderEngine::DrawImage(HDC hdc, HBITMAP bitmap, const RECT& rcDest, const RECT& rcPaint,
@@ -363,44 +404,24 @@ void CRenderEngine::DrawText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR
     HGDIOBJ old = SelectObject(hdc, manager->GetFont(font));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, ToColorRef(argb));
-    const std::wstring whole(text);
-    if (whole.find(L'\n') != std::wstring::npos) style &= ~static_cast<UINT>(DT_SINGLELINE);
-    const bool single = (style & DT_SINGLELINE) != 0;
-    const int width = rc.right - rc.left;
-    const ShapedText wholeShaped(hdc, whole);
-    const bool wrap = !single && (style & DT_WORDBREAK);
-    // Only wrapping needs the width of each character here.
-    const std::vector<textlayout::LineRange> lines =
-        textlayout::BreakLines(whole, wrap ? wholeShaped.Advances() : std::vector<int>(), width, wrap);
-    TEXTMETRICW metrics = {};
-    GetTextMetricsW(hdc, &metrics);
-    const int lineHeight = metrics.tmHeight;
-    int top = rc.top;
-    // As with DrawTextW, the vertical alignment is that of a single line.
-    if (single && (style & DT_VCENTER)) top += (rc.bottom - rc.top - lineHeight) / 2;
-    else if (single && (style & DT_BOTTOM)) top = rc.bottom - lineHeight;
     const int saved = SaveDC(hdc);
     IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
-    for (const textlayout::LineRange& range : lines) {
-        // An edit control shows no partly visible last line.
-        if ((style & DT_EDITCONTROL) && top > rc.top && top + lineHeight > rc.bottom) break;
-        std::wstring line = whole.substr(range.begin, range.end - range.begin);
-        // A text that stays one whole line is drawn as it was shaped above, not shaped again.
-        std::optional<ShapedText> lineShaped;
-        const ShapedText* shaped = line == whole ? &wholeShaped : &lineShaped.emplace(hdc, line);
-        if ((style & DT_END_ELLIPSIS) && shaped->Size().cx > width) {
-            ShortenWithEllipsis(hdc, line, shaped->Advances(), width, lineShaped);
-            shaped = &*lineShaped;
-        }
-        int left = rc.left;
-        if (style & DT_CENTER) left += (width - shaped->Size().cx) / 2;
-        else if (style & DT_RIGHT) left = rc.right - shaped->Size().cx;
-        shaped->Draw(left, top);
-        top += lineHeight;
-        if (top >= rc.bottom) break;
-    }
+    LayOutText(hdc, rc, text, style, [](const ShapedText& line, int left, int top, bool) { line.Draw(left, top); });
     RestoreDC(hdc, saved);
     SelectObject(hdc, old);
+}
+
+bool CRenderEngine::IsTextShortened(CPaintManagerUI* manager, const RECT& rc, LPCTSTR text, int font,
+                                    UINT style) {
+    if (!text || !*text || !manager || !(style & DT_END_ELLIPSIS)) return false;
+    // Measured on the screen: the window's paint buffer is of the same kind.
+    WindowDc screen(nullptr);
+    if (!screen) return false;
+    SelectedObject selected(screen.get(), manager->GetFont(font));
+    bool shortened = false;
+    LayOutText(screen.get(), rc, text, style,
+               [&shortened](const ShapedText&, int, int, bool cut) { shortened = shortened || cut; });
+    return shortened;
 }
 
 int CRenderEngine::DrawHtmlText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR text, DWORD argb,

@@ -32,6 +32,9 @@ public:
     static std::wstring QuotedImageValue(const std::wstring& value);
     static void DrawText(HDC hdc, CPaintManagerUI* manager, RECT rc, LPCTSTR text, DWORD argb,
                          int font, UINT style);
+    // Whether DrawText, given the same, ends a line of the text with an ellipsis: the text is
+    // not all shown.
+    static bool IsTextShortened(CPaintManagerUI* manager, const RECT& rc, LPCTSTR text, int font, UINT style);
     // Mark-up text: <b>..</b>, <u>..</u>, <c #rrggbb>..</c>, <n> (line break), <y N> (the
     // line starts N pixels below the top of the line before); "\n" breaks lines too.
     // Unknown tags are drawn as text.

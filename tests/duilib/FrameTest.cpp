@@ -5,7 +5,7 @@
 #include "TestWindow.h"
 #include "UiTestKit.h"
 
-#include <commctrl.h>
+#include <string>
 
 using namespace DuiLib;
 
@@ -15,6 +15,7 @@ const char* kLayout = R"(<Window size="400,300" caption="0,0,0,30" sizebox="5,5,
   <VerticalLayout bkcolor="#FFFFFFFF">
     <HorizontalLayout height="30"><Label name="title" text="标题"/><Button name="maxbtn" width="30" tooltip="最大化"/>
       <Button name="restorebtn" width="30" visible="false"/><Button name="closebtn" width="30"/></HorizontalLayout>
+    <Label name="status" height="24" align="center" endellipsis="true"/>
     <Control/>
   </VerticalLayout></Window>)";
 
@@ -69,31 +70,43 @@ TEST_F(FrameTest, MaximiseAndRestoreSwapTheirButtons) {
     EXPECT_FALSE(restoreButton->IsVisible());
 }
 
-BOOL CALLBACK FindToolTip(HWND hwnd, LPARAM found) {
-    wchar_t name[64] = {};
-    GetClassNameW(hwnd, name, 64);
-    if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = hwnd;
-    return FALSE;
-}
-
 TEST_F(FrameTest, TheControlUnderTheMouseIsHotAndGivesItsToolTip) {
     CControlUI* maxButton = window.Find(L"maxbtn");
-    const RECT& rc = maxButton->GetPos();
-    PostMessageW(window.GetHWND(), WM_MOUSEMOVE, 0, MAKELPARAM(rc.left + 5, rc.top + 5));
-    uitest::Pump();
+    uitest::Hover(maxButton);
     EXPECT_EQ(window.GetPaintManager().GetHotControl(), maxButton);
-    HWND tip = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), &FindToolTip, reinterpret_cast<LPARAM>(&tip));
-    ASSERT_NE(tip, nullptr);
-    wchar_t text[64] = {};
-    TTTOOLINFOW tool = {};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = window.GetHWND();
-    tool.uId = 1;
-    tool.lpszText = text;
-    SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&tool));
-    EXPECT_STREQ(text, L"最大化");
+    EXPECT_EQ(uitest::ToolTipText(window.GetHWND()), L"最大化");
+}
+
+// A text that its label ends with "..." is read whole in the tip, above the label's own tip;
+// a text that fits gives the label's own tip, or none. The tip follows the text and the
+// label's tip while the mouse rests on the label.
+TEST_F(FrameTest, AShortenedTextIsReadWholeInTheToolTip) {
+    CControlUI* status = window.Find(L"status");
+    std::wstring wide;
+    for (int i = 0; i < 5; ++i) wide += L"验证码发送次数过多 请明天再试 ";
+    const struct {
+        const char* what;
+        std::wstring text;
+        const wchar_t* ownTip;
+        std::wstring shown;
+    } cases[] = {
+        {"too wide", wide, L"", wide},
+        {"fits", L"发送次数过多", L"", L""},
+        {"too wide, with a tip", wide, L"查看更多", wide + L"\r\n查看更多"},
+        {"fits, with a tip", L"发送次数过多", L"查看更多", L"查看更多"},
+        {"too wide, its tip the text", wide, wide.c_str(), wide},
+    };
+    uitest::Hover(status);
+    ASSERT_EQ(window.GetPaintManager().GetHotControl(), status);
+    for (const auto& c : cases) {
+        status->SetToolTip(c.ownTip);
+        status->SetText(c.text.c_str());
+        uitest::Pump();
+        EXPECT_EQ(status->GetShownToolTip().Str(), c.shown) << c.what;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(uitest::ToolTipText(window.GetHWND()), c.shown) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <objidl.h>
 #include <gdiplus.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -52,6 +54,46 @@ void Click(DuiLib::CControlUI* control) {
     PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
     PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+void Hover(DuiLib::CControlUI* control) {
+    ASSERT_NE(control, nullptr);
+    const POINT pt = Centre(*control);
+    PostMessageW(control->GetManager()->GetPaintWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    Pump();
+}
+
+struct ToolTipSearch {
+    HWND owner;
+    HWND found;
+};
+
+static BOOL CALLBACK TakeToolTipOf(HWND hwnd, LPARAM context) {
+    auto* search = reinterpret_cast<ToolTipSearch*>(context);
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (lstrcmpiW(name, TOOLTIPS_CLASSW) != 0 || GetWindow(hwnd, GW_OWNER) != search->owner) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+static HWND ToolTipOf(HWND window) {
+    ToolTipSearch search = {window, nullptr};
+    EnumThreadWindows(GetWindowThreadProcessId(window, nullptr), &TakeToolTipOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring ToolTipText(HWND window) {
+    HWND tip = ToolTipOf(window);
+    if (!tip) return L"?";
+    wchar_t text[1024] = {};
+    TTTOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = window;
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    return text;
 }
 
 void PressKey(WORD key, WORD held) {
@@ -115,6 +157,53 @@ std::unique_ptr<Canvas> CaptureWindow(HWND hwnd) {
     ReleaseDC(hwnd, window);
     GdiFlush();
     return canvas;
+}
+
+TextInk::TextInk(HWND window, DuiLib::CControlUI* control, const std::wstring& text) {
+    control->SetText(L"");
+    const std::unique_ptr<Canvas> bare = CaptureWindow(window);
+    control->SetText(text.c_str());
+    const std::unique_ptr<Canvas> shown = CaptureWindow(window);
+    if (!bare || !shown || bare->Width() != shown->Width() || bare->Height() != shown->Height()) return;
+    m_width = bare->Width();
+    m_height = bare->Height();
+    m_ink.resize(static_cast<size_t>(m_width * m_height));
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            m_ink[static_cast<size_t>(y * m_width + x)] = shown->Pixel(x, y) != bare->Pixel(x, y);
+        }
+    }
+}
+
+RECT TextInk::Bounds() const {
+    RECT r = {m_width, m_height, -1, -1};
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            if (!At(x, y)) continue;
+            r = {std::min(r.left, LONG{x}), std::min(r.top, LONG{y}), std::max(r.right, LONG{x}),
+                 std::max(r.bottom, LONG{y})};
+        }
+    }
+    return r;
+}
+
+bool TextInk::Inside(const RECT& box) const {
+    const RECT ink = Bounds();
+    return ink.right >= 0 && ink.left >= box.left && ink.right < box.right && ink.top >= box.top &&
+           ink.bottom < box.bottom;
+}
+
+bool TextInk::EndsWith(const TextInk& end) const {
+    const RECT mine = Bounds(), theirs = end.Bounds();
+    if (mine.right < 0 || theirs.right < 0 || m_width != end.m_width || m_height != end.m_height) return false;
+    const int shift = mine.right - theirs.right;
+    if (theirs.left + shift < 0) return false;
+    for (int y = theirs.top; y <= theirs.bottom; ++y) {
+        for (int x = theirs.left; x <= theirs.right; ++x) {
+            if (At(x + shift, y) != end.At(x, y)) return false;
+        }
+    }
+    return true;
 }
 
 bool SaveScreenshot(HWND hwnd, const std::wstring& name) {

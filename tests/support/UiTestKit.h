@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TestCanvas.h"
 #include "TestFiles.h"
@@ -18,6 +19,11 @@ void Pump(int ms = 50);
 // the window that the mouse would reach there: a native child window shown over the point takes
 // the click instead of the control.
 void Click(DuiLib::CControlUI* control);
+// The mouse comes to rest at the centre of the control, through the window's real mouse message;
+// then the messages run for a moment.
+void Hover(DuiLib::CControlUI* control);
+// The text of the tooltip that the window owns, "?" when it owns none.
+std::wstring ToolTipText(HWND window);
 // The window that a click at the centre of the control reaches: its paint window, or a shown
 // and enabled native child window of it over that point.
 HWND WindowAt(DuiLib::CControlUI* control);
@@ -34,6 +40,25 @@ DuiLib::CControlUI* Find(DuiLib::CPaintManagerUI& manager, const wchar_t* name);
 // Repaints the window and copies it, frame included, as it shows on the screen; null when it
 // is not there.
 std::unique_ptr<Canvas> CaptureWindow(HWND hwnd);
+// What a control's text draws on its window: the pixels where the window with the text differs
+// from the window with the control's text empty. The control keeps the text.
+class TextInk {
+public:
+    TextInk(HWND window, DuiLib::CControlUI* control, const std::wstring& text);
+    // The first and last column and row that hold ink, right and bottom included; right is
+    // -1 when there is no ink.
+    RECT Bounds() const;
+    // Whether there is ink and all of it lies inside box (right and bottom outside).
+    bool Inside(const RECT& box) const;
+    // Whether the ink ends, at its right, with end's ink, column by column: the text ends as
+    // end drawn alone does (the whole "..." of a shortened text, say).
+    bool EndsWith(const TextInk& end) const;
+
+private:
+    bool At(int x, int y) const { return m_ink[static_cast<size_t>(y * m_width + x)]; }
+    int m_width = 0, m_height = 0;
+    std::vector<bool> m_ink;
+};
 // Captures the window into <artifacts>/<name>.png; true when written.
 bool SaveScreenshot(HWND hwnd, const std::wstring& name);
 using testfiles::WriteBytes;

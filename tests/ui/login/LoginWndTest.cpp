@@ -300,6 +300,46 @@ TEST_F(LoginWindow, ARefusedOrLostSmsCodeRequestGivesTheButtonBack) {
     }
 }
 
+// The prompt is one line of the window's width: a refusal too wide for it ends with "..." inside
+// it and is read whole in its tip; a refusal that fits has no tip.
+TEST_F(LoginWindow, ARefusalTooWideForThePromptEndsWithAnEllipsisAndIsReadWholeInItsTip) {
+    Open();
+    const wchar_t kLong[] = L"今日验证码发送次数已达上限 请明天再试或改用扫码登录 如有疑问请联系客服 客服电话请见官网";
+    const struct {
+        const char* refusal;
+        const wchar_t* prompt;
+        const wchar_t* tip;
+        const wchar_t* shot;
+    } cases[] = {
+        {"今日验证码发送次数已达上限\r请明天再试或改用扫码登录\r\n如有疑问请联系客服\n客服电话请见官网", kLong, kLong,
+         L"LoginWnd_refusalTooWide"},
+        {"发送次数过多", L"发送次数过多", L"", L"LoginWnd_refusalThatFits"},
+    };
+    CControlUI* prompt = Control(L"smsloginpromptlbl");
+    Control(L"phoneREdit")->SetText(L"13912345678");
+    for (const auto& c : cases) {
+        Json::Value answer;
+        answer["json"]["success"] = true;
+        answer["json"]["result"]["status"] = false;
+        answer["json"]["result"]["error_msg"] = c.refusal;
+        ASSERT_TRUE(standin::Script("web", "Sms.getMsm", answer));
+        Click(L"getVerifyBtn");
+        ASSERT_TRUE(PumpUntil([this] { return Control(L"getVerifyBtn")->IsEnabled(); })) << c.refusal;
+        EXPECT_EQ(Text(L"smsloginpromptlbl"), c.prompt);
+        EXPECT_EQ(prompt->GetShownToolTip().Str(), c.tip) << c.refusal;
+        uitest::SaveScreenshot(dialog.GetHWND(), c.shot);
+        const uitest::TextInk dots(dialog.GetHWND(), prompt, L"...");
+        const uitest::TextInk shown(dialog.GetHWND(), prompt, c.prompt);
+        EXPECT_TRUE(shown.Inside(prompt->GetPos())) << c.refusal;
+        EXPECT_EQ(shown.EndsWith(dots), *c.tip != L'\0') << c.refusal << ": ends with the ellipsis when cut";
+        // The mouse on the prompt shows its tip.
+        uitest::Hover(prompt);
+        if (*c.tip) {
+            EXPECT_EQ(uitest::ToolTipText(dialog.GetHWND()), c.tip) << c.refusal;
+        }
+    }
+}
+
 TEST_F(LoginWindow, ASmsLoginStoresTheUserAndClosesWithZero) {
     Open();
     Control(L"phoneREdit")->SetText(L"13912345678");

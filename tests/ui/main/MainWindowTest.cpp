@@ -427,62 +427,21 @@ TEST_F(MainWindowTest, ALongCardNameIsShortenedInsideItsBox) {
         {"200 letters", std::wstring(200, L'a') + L".jpg", L"main_id_card_name_of_200_letters"},
     };
     window->SelectKind(4);
-    CControlUI* chosen = nullptr;
-    // The text's pixels: where the window differs from itself without the text.
-    auto inkOf = [&](const std::wstring& text, const uitest::Canvas& bare) {
-        chosen->SetText(text.c_str());
-        const std::unique_ptr<uitest::Canvas> shown = uitest::CaptureWindow(window->GetHWND());
-        std::vector<bool> ink(static_cast<size_t>(bare.Width() * bare.Height()));
-        for (int y = 0; y < bare.Height(); ++y) {
-            for (int x = 0; x < bare.Width(); ++x) {
-                ink[static_cast<size_t>(y * bare.Width() + x)] = shown->Pixel(x, y) != bare.Pixel(x, y);
-            }
-        }
-        return ink;
-    };
     for (const auto& c : cases) {
         window->TakeIdCardImage(L"C:\\cards\\" + c.name, false);
-        chosen = Tab(L"idCardFTab")->GetItemAt(1);
+        CControlUI* chosen = Tab(L"idCardFTab")->GetItemAt(1);
         ASSERT_EQ(std::wstring(chosen->GetText().GetData()), c.name);
         uitest::Pump();
         Shot(c.shot);
         const RECT item = chosen->GetPos();
         const RECT box = {item.left + 10, item.top, item.right - 10, item.bottom - 14};  // its text padding
-        chosen->SetText(L"");
-        const std::unique_ptr<uitest::Canvas> bare = uitest::CaptureWindow(window->GetHWND());
-        ASSERT_TRUE(bare);
-        const int width = bare->Width(), height = bare->Height();
-        const std::vector<bool> text = inkOf(c.name, *bare), dots = inkOf(L"...", *bare);
-        // The first and last column and row of the ink (right and bottom included).
-        auto bounds = [&](const std::vector<bool>& ink) {
-            RECT r = {width, height, -1, -1};
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    if (!ink[static_cast<size_t>(y * width + x)]) continue;
-                    r = {std::min(r.left, LONG{x}), std::min(r.top, LONG{y}), std::max(r.right, LONG{x}),
-                         std::max(r.bottom, LONG{y})};
-                }
-            }
-            return r;
-        };
-        const RECT textInk = bounds(text), dotsInk = bounds(dots);
-        ASSERT_GE(textInk.right, 0) << c.what;
-        ASSERT_GE(dotsInk.right, 0) << c.what;
-        EXPECT_GE(textInk.left, box.left) << c.what << ": drawn from x " << textInk.left << " to " << textInk.right;
-        EXPECT_LT(textInk.right, box.right) << c.what << ": drawn from x " << textInk.left << " to " << textInk.right;
-        EXPECT_GE(textInk.top, box.top) << c.what;
-        EXPECT_LT(textInk.bottom, box.bottom) << c.what;
+        const uitest::TextInk dots(window->GetHWND(), chosen, L"...");
+        const uitest::TextInk text(window->GetHWND(), chosen, c.name);
+        const RECT ink = text.Bounds();
+        EXPECT_TRUE(text.Inside(box)) << c.what << ": drawn from " << ink.left << "," << ink.top << " to " << ink.right
+                                      << "," << ink.bottom;
         // The right end of the text is the "..." drawn alone, column by column.
-        bool wholeDots = true;
-        const int shift = textInk.right - dotsInk.right;
-        for (int y = dotsInk.top; y <= dotsInk.bottom; ++y) {
-            for (int x = dotsInk.left; x <= dotsInk.right; ++x) {
-                if (text[static_cast<size_t>(y * width + x + shift)] != dots[static_cast<size_t>(y * width + x)]) {
-                    wholeDots = false;
-                }
-            }
-        }
-        EXPECT_TRUE(wholeDots) << c.what << ": ends with the whole ellipsis";
+        EXPECT_TRUE(text.EndsWith(dots)) << c.what << ": ends with the whole ellipsis";
     }
 }
 
@@ -1187,24 +1146,40 @@ TEST_F(MainWindowTest, DeletingAnEntryKeepsFilesThatAreStillListedOrNotOurs) {
 TEST_F(MainWindowTest, AccountLook) {
     auto user = User::GetInstance();
     // A name keeps every character, also those outside code page 936; the button shows one
-    // line, where a name of several lines is read whole.
+    // line, where a name of several lines is read whole. A name too wide for the button ends
+    // with "..." inside it and is read whole in the tip, above the button's own.
+    const wchar_t kLongName[] = L"欧阳诸葛司马上官 慕容端木皇甫";
     const struct {
         const wchar_t* name;
         const wchar_t* shown;
+        std::wstring tip;
     } names[] = {
-        {L"张三\r\n李四", L"张三 李四"},
-        {L"\n张三\r", L"张三"},
-        {L"张三", L"张三"},
-        {L"Stra\u00dfe \u00bd\u2122", L"Stra\u00dfe \u00bd\u2122"},
-        {L"张三\U0001F600", L"张三\U0001F600"},
+        {L"张三\r\n李四", L"张三 李四", L"查看更多"},
+        {L"\n张三\r", L"张三", L"查看更多"},
+        {L"欧阳诸葛司马上官\r\n慕容端木皇甫", kLongName, kLongName + std::wstring(L"\r\n查看更多")},
+        {L"张三", L"张三", L"查看更多"},
+        {L"Stra\u00dfe \u00bd\u2122", L"Stra\u00dfe \u00bd\u2122", L"查看更多"},
+        {L"张三\U0001F600", L"张三\U0001F600", L"查看更多"},
     };
+    CControlUI* nameButton = Control(L"LognBtn1");
     for (const auto& c : names) {
         user->SetUsername(c.name);
         window->UpdateLoginUi(true);
         EXPECT_EQ(Text(L"LognBtn1"), c.shown);
+        EXPECT_EQ(nameButton->GetShownToolTip().Str(), c.tip) << WideToUtf8(c.shown);
         if (c.name == names[0].name) {
             uitest::Pump(100);
             Shot(L"main_user_name_of_two_lines");
+        }
+        if (std::wstring(c.shown) == kLongName) {
+            uitest::Pump(100);
+            Shot(L"main_user_name_too_wide");
+            const RECT item = nameButton->GetPos();
+            const RECT box = {item.left + 32, item.top, item.right, item.bottom};  // right of its icon
+            const uitest::TextInk dots(window->GetHWND(), nameButton, L"...");
+            const uitest::TextInk name(window->GetHWND(), nameButton, kLongName);
+            EXPECT_TRUE(name.Inside(box));
+            EXPECT_TRUE(name.EndsWith(dots));
         }
     }
     uitest::Pump(100);
