@@ -1,5 +1,6 @@
 #include "UIControl.h"
 
+#include "UILabel.h"
 #include "UIManager.h"
 #include "UIRender.h"
 #include "UIUtil.h"
@@ -25,6 +26,13 @@ void CControlUI::SetText(LPCTSTR text) {
     m_text = text;
     Invalidate();
     if (m_manager) m_manager->ToolTipChanged(this);
+}
+
+CDuiString CControlUI::GetShownToolTip() const {
+    // Asked through the control's kind, not a virtual of its own: a new virtual would move the
+    // slots of the virtual table that controls of programs built against an earlier library use.
+    const auto* label = static_cast<const CLabelUI*>(const_cast<CControlUI*>(this)->GetInterface(L"Label"));
+    return label ? label->GetLabelToolTip() : m_toolTip;
 }
 
 void CControlUI::SetToolTip(LPCTSTR text) {

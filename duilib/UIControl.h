@@ -23,8 +23,8 @@ public:
     virtual void SetText(LPCTSTR text);
     CDuiString GetToolTip() const { return m_toolTip; }
     void SetToolTip(LPCTSTR text);
-    // The tip shown while the mouse rests on the control.
-    virtual CDuiString GetShownToolTip() const { return m_toolTip; }
+    // The tip shown while the mouse rests on the control: a label's may hold its shortened text.
+    CDuiString GetShownToolTip() const;
     CDuiString GetUserData() const { return m_userData; }
     void SetUserData(LPCTSTR data) { m_userData = data; }
 

@@ -24,7 +24,7 @@ void CLabelUI::PaintText(HDC hdc) {
     DrawControlText(hdc, TextRect(), text, CurrentTextColor(), m_font);
 }
 
-CDuiString CLabelUI::GetShownToolTip() const {
+CDuiString CLabelUI::GetLabelToolTip() const {
     const CDuiString text = GetText();
     // Mark-up is never shortened.
     if (m_showHtml || !CRenderEngine::IsTextShortened(m_manager, TextRect(), text, m_font, m_textStyle)) {

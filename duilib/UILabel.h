@@ -9,8 +9,9 @@ public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR name) override;
     void PaintText(HDC hdc) override;
-    // A text shortened with an ellipsis is read whole in the tip, above the label's own tip.
-    CDuiString GetShownToolTip() const override;
+    // A text shortened with an ellipsis is read whole in the tip, above the label's own tip
+    // (GetShownToolTip of every control asks it).
+    CDuiString GetLabelToolTip() const;
 
 protected:
     virtual DWORD CurrentTextColor() const;
