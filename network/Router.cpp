@@ -7,6 +7,23 @@
 
 namespace Http {
 
+namespace {
+
+// A GET within its bounds, on a new connection of its own when it may go out only once; nothing
+// thrown leaves (see Router::Get).
+void RunBoundedGet(Router& router, const URL& url, Action* action, void* userData, const TransferLimits& limits,
+                   bool atMostOnce) {
+    try {
+        Task task(url, action, userData);
+        task.Limits(limits);
+        task.AtMostOnce(atMostOnce);
+        router.Run(std::move(task));
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 Router* Router::GetInstance() {
     static Router router;
     return &router;
@@ -32,22 +49,11 @@ void Router::Get(const URL& url, Action* action, void* userData) {
 }
 
 void Router::Get(const URL& url, Action* action, void* userData, const TransferLimits& limits) {
-    try {
-        Task task(url, action, userData);
-        task.Limits(limits);
-        Run(std::move(task));
-    } catch (...) {
-    }
+    RunBoundedGet(*this, url, action, userData, limits, false);
 }
 
 void Router::GetOnce(const URL& url, Action* action, void* userData, const TransferLimits& limits) {
-    try {
-        Task task(url, action, userData);
-        task.Limits(limits);
-        task.AtMostOnce(true);
-        Run(std::move(task));
-    } catch (...) {
-    }
+    RunBoundedGet(*this, url, action, userData, limits, true);
 }
 
 void Router::Post(const URL& url, const std::vector<UploadedData>& parts, Action* action, void* userData) {
